@@ -1,0 +1,148 @@
+// The typed node constructors: one node of a fixed type each, made through
+// Snode, with its value word taken from the second argument.
+#include "graph_internal.h"
+
+#include "host/charset.h"
+#include "host/host.h"
+
+namespace {
+
+intptr_t Word(const void* pointer) {
+    return reinterpret_cast<intptr_t>(pointer);
+}
+
+// A node of `type` whose value word is `value`. The node is reached by index
+// after Snode, which may have moved the array.
+unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int line) {
+    const unsigned long node = Snode(graph, type, line);
+    SnodeAt(graph, node).value = value;
+    return node;
+}
+
+// The string constructors convert the caller's text in place as the front
+// end's options ask, both asked on every call, OEM to ANSI first.
+unsigned long SnodeConvertedText(_sgraph* graph, NODETYPE type, char* text, int line) {
+    const unsigned long node = Snode(graph, type, line);
+    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
+        HostOemToAnsi(text);
+    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
+        HostAnsiToOem(text);
+    SnodeAt(graph, node).value = Word(text);
+    return node;
+}
+
+unsigned long SnodeLoopNode(_sgraph* graph, NODETYPE type, int line) {
+    const unsigned long node = Snode(graph, type, line);
+    SnodeAt(graph, node).value = Word(SiterNew());
+    return node;
+}
+
+} // namespace
+
+unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line) {
+    return SnodeWithValue(graph, NODE_STRING, Word(text), line);
+}
+
+extern "C" {
+
+QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_IDENTIFIER, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeInteger(_sgraph* graph, int value, int line) {
+    return SnodeWithValue(graph, NODE_INTEGER, value, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeBoolean(_sgraph* graph, int value, int line) {
+    return SnodeWithValue(graph, NODE_BOOLEAN, value, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeNil(_sgraph* graph, int line) {
+    return SnodeWithValue(graph, NODE_NIL, 0, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeReal(_sgraph* graph, REAL64* value, int line) {
+    return SnodeWithValue(graph, NODE_REAL, Word(value), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line) {
+    return SnodeConvertedText(graph, NODE_STRING, text, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line) {
+    return SnodeConvertedText(graph, NODE_MACROSTRING, text, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_MACROVAR, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_ARRAY, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeExpression(_sgraph* graph, unsigned long node, int line) {
+    return SnodeWithValue(graph, NODE_EXPRESSION, static_cast<intptr_t>(node), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeOperator(_sgraph* graph, int op, int line) {
+    return SnodeWithValue(graph, NODE_OPERATOR, op, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_FUNCTION, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_STATIC_FUNCTION, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeFor(_sgraph* graph, int line) {
+    return SnodeLoopNode(graph, NODE_FOR_ITERATION, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeWhile(_sgraph* graph, int line) {
+    return SnodeLoopNode(graph, NODE_WHILE_ITERATION, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_CLASS, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_STATIC_CLASS, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeBaseClass(_sgraph* graph, int line) {
+    return Snode(graph, NODE_BASE_CLASS, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line) {
+    return Snode(graph, NODE_SHARE_CLASS, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_METHDEF, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_STATIC_METHDEF, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_CLASS_METHDEF, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, char* name, int line) {
+    return SnodeWithValue(graph, NODE_STATIC_CLASS_METHDEF, Word(name), line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeSendVar(_sgraph* graph, int line) {
+    return Snode(graph, NODE_SENDVAR, line);
+}
+
+QOR_API unsigned long QOR_CALL SnodeSendMeth(_sgraph* graph, int line) {
+    return Snode(graph, NODE_SENDMETH, line);
+}
+
+} // extern "C"

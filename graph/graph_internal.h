@@ -1,0 +1,49 @@
+// What the graph family shares inside the library: the allocation limits,
+// the internal constructors and the one way to reach a node.
+#ifndef QORGRAPH_GRAPH_INTERNAL_H
+#define QORGRAPH_GRAPH_INTERNAL_H
+
+#include <qorgraph/graph.h>
+
+#include <cstdint>
+
+// Records the node array grows by, whatever its size (262,116 bytes at 36 each).
+constexpr unsigned int SGRAPH_GROW_STEP = 7281;
+// The smallest capacity with which the growth rule fires before an overrun.
+constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
+// Capacity of the pragma vector each graph carries.
+constexpr unsigned long SGRAPH_PRAGMA_CAPACITY = 12;
+// The library's version: 1.90 build 331.
+constexpr unsigned long QORGRAPH_VERSION = 0x015A014BUL;
+
+// The node at `index`. Creating a node may move the array: never keep the
+// reference across a call that can create nodes; ask again.
+inline _snode& SnodeAt(_sgraph* graph, unsigned long index) {
+    return graph->nodes[index];
+}
+
+// The loop record of FOR-ITERATION or WHILE-ITERATION node `index`.
+inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
+    return reinterpret_cast<_siter*>(SnodeAt(graph, index).value);
+}
+
+// True for the two node types that own a loop record.
+inline bool SnodeOwnsLoop(uint8_t type) {
+    return type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION;
+}
+
+// Enlarges the node array by `step` records; contents and indices are kept.
+void SgraphGrow(_sgraph* graph, unsigned int step);
+
+// The next free index of `graph`, growing the array first when it is full.
+// The record is handed out as it is: the caller writes every field.
+unsigned long SgraphTakeIndex(_sgraph* graph);
+
+// A STRING node for `text` without any character-set conversion: the folder's
+// constructor for texts it computed and interned itself.
+unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line);
+
+// A fresh loop record with all five indices 0, owned by the caller.
+_siter* SiterNew();
+
+#endif // QORGRAPH_GRAPH_INTERNAL_H

@@ -1,0 +1,108 @@
+// The graph container: creation, node allocation, growth, reset, deletion and
+// the version export.
+#include "graph_internal.h"
+
+#include "host/alloc.h"
+
+#include <algorithm>
+
+namespace {
+
+// Every field of a record handed out, `spare` included, so that dumps and
+// copies never show what the slot held before.
+void SnodeClear(_snode& node, int type, int line) {
+    node.value = 0;
+    node.spare = 0;
+    node.next = 0;
+    node.left = 0;
+    node.right = 0;
+    node.flags = 0;
+    node.line = static_cast<uint16_t>(line);
+    node.type = static_cast<uint8_t>(type);
+    node.ext8 = 0;
+    node.ext16a = 0;
+    node.ext16b = 0;
+    node.origin = 0;
+}
+
+// Releases the loop records of the nodes in use. Reset and deletion both do
+// this; a reset then clears the node types so nothing is released twice.
+void SgraphReleaseLoops(_sgraph* graph) {
+    for (uint32_t i = 0; i < graph->count; ++i) {
+        if (SnodeOwnsLoop(SnodeAt(graph, i).type))
+            ndbgfree(SnodeLoop(graph, i));
+    }
+}
+
+} // namespace
+
+void SgraphGrow(_sgraph* graph, unsigned int step) {
+    const uint64_t capacity = uint64_t{graph->capacity} + step;
+    // Past 32 bits the counters could not describe the array: ask for the
+    // impossible size so the host allocator fails loudly.
+    const uint64_t records = capacity > UINT32_MAX ? UINT64_MAX : capacity;
+    graph->nodes = HostReallocArray(graph->nodes, records);
+    graph->capacity = static_cast<uint32_t>(capacity);
+    graph->maxindex = graph->capacity - 1;
+}
+
+unsigned long SgraphTakeIndex(_sgraph* graph) {
+    if (graph->count == graph->maxindex)
+        SgraphGrow(graph, SGRAPH_GROW_STEP);
+    return graph->count++;
+}
+
+_siter* SiterNew() {
+    auto* loop = HostAllocRecord<_siter>();
+    *loop = _siter{};
+    return loop;
+}
+
+extern "C" {
+
+QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
+    capacity = std::max(capacity, SGRAPH_MIN_CAPACITY);
+    auto* graph = HostAllocRecord<_sgraph>();
+    graph->nodes = HostAllocArray<_snode>(capacity);
+    graph->capacity = capacity;
+    graph->maxindex = capacity - 1;
+    graph->start = 1;
+    graph->count = 1;
+    SnodeClear(SnodeAt(graph, 0), NODE_UNDEFINED, 0);
+    graph->pragmas = PragmaVectorNew(SGRAPH_PRAGMA_CAPACITY);
+    return graph;
+}
+
+QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
+    const unsigned long index = SgraphTakeIndex(graph);
+    SnodeClear(SnodeAt(graph, index), type, line);
+    return index;
+}
+
+QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
+    SgraphReleaseLoops(graph);
+    for (uint32_t i = 0; i < graph->count; ++i) {
+        _snode& node = SnodeAt(graph, i);
+        node.type = NODE_UNDEFINED;
+        node.value = 0;
+        node.right = 0;
+        node.left = 0;
+        node.next = 0;
+    }
+    graph->start = 1;
+    graph->count = 1;
+    PragmaVectorReset(graph->pragmas);
+}
+
+QOR_API void QOR_CALL SgraphDelete(_sgraph* graph) {
+    SgraphReleaseLoops(graph);
+    PragmaVectorDelete(graph->pragmas);
+    ndbgfree(graph->nodes);
+    ndbgfree(graph);
+}
+
+QOR_API unsigned long QOR_STDCALL zm4GRAPHVersion(void) {
+    return QORGRAPH_VERSION;
+}
+
+} // extern "C"

@@ -1,0 +1,36 @@
+// Allocation helpers over the host's allocator. Sizes never wrap: a request
+// that cannot be represented reaches ndbgmalloc as SIZE_MAX, which fails
+// loudly, instead of as a short block that would then be overrun.
+#ifndef QORGRAPH_HOST_ALLOC_H
+#define QORGRAPH_HOST_ALLOC_H
+
+#include "host.h"
+
+#include <cstdint>
+
+// Bytes taken by `count` records of `recordSize` bytes, or SIZE_MAX.
+inline size_t HostArrayBytes(uint64_t count, size_t recordSize) {
+    if (recordSize != 0 && count > SIZE_MAX / recordSize)
+        return SIZE_MAX;
+    return static_cast<size_t>(count) * recordSize;
+}
+
+// Uninitialised room for one T from the host.
+template <typename T>
+T* HostAllocRecord() {
+    return static_cast<T*>(ndbgmalloc(sizeof(T)));
+}
+
+// Uninitialised room for `count` Ts from the host.
+template <typename T>
+T* HostAllocArray(uint64_t count) {
+    return static_cast<T*>(ndbgmalloc(HostArrayBytes(count, sizeof(T))));
+}
+
+// `block` resized to `count` Ts.
+template <typename T>
+T* HostReallocArray(T* block, uint64_t count) {
+    return static_cast<T*>(ndbgrealloc(block, HostArrayBytes(count, sizeof(T))));
+}
+
+#endif // QORGRAPH_HOST_ALLOC_H

@@ -1,0 +1,56 @@
+/*
+ * qorgraph: the two process-wide string pools.
+ *
+ * A string is a pointer and a length in bytes; it may hold zero bytes, and
+ * the pools store exactly those bytes (no terminator added). `data` always
+ * gives the bytes to look for: any pointer to equal bytes finds the same
+ * entry. The pools own every copy; a caller holds a copy without owning it and
+ * never frees or changes it. There is no lock: use the pools from one thread.
+ */
+#ifndef QORGRAPH_POOL_H
+#define QORGRAPH_POOL_H
+
+#include "api.h"
+
+QOR_EXTERN_C_BEGIN
+
+/* ---- interning pool ------------------------------------------------------ */
+
+/* Creates the empty pool. Answers 1, or 0 (changing nothing) when it exists. */
+QOR_API int QOR_CALL MemPoolInit(void);
+
+/* Releases the pool and every copy in it. Always answers 1. */
+QOR_API int QOR_CALL MemPoolDelete(void);
+
+/* The pooled copy of the bytes: an equal string already pooled, else a new
+   copy. Valid until MPFree of equal bytes or MemPoolDelete. */
+QOR_API char* QOR_CALL MPAlloc(char* data, unsigned long length);
+
+/* The pooled copy of equal bytes, or NULL; adds nothing. */
+QOR_API char* QOR_CALL MemPoolGet(char* data, unsigned long length);
+
+/* Adds a copy without looking for an equal string first. Always answers 1. */
+QOR_API int QOR_CALL MemPoolInsert(char* data, unsigned long length);
+
+/* Releases the pooled copy of equal bytes, if there is one. */
+QOR_API void QOR_CALL MPFree(char* data, unsigned long length);
+
+/* ---- keyed value pool ----------------------------------------------------- */
+
+/* Creates the empty keyed pool. Answers 1, or 0 when it exists. */
+QOR_API int QOR_CALL AslPoolInit(void);
+
+/* Releases the keyed pool and everything in it. Always answers 1. */
+QOR_API int QOR_CALL AslPoolDelete(void);
+
+/* Adds a copy of the string with `value` (kept at pointer width), without
+   looking for an equal string first. Always answers 1. */
+QOR_API int QOR_CALL AslPoolInsert(char* data, unsigned long length, void* value);
+
+/* The pooled copy of the first equal string, storing its value in *value;
+   NULL when there is none, and *value is left unchanged. */
+QOR_API char* QOR_CALL AslPoolGet(char* data, unsigned long length, unsigned long* value);
+
+QOR_EXTERN_C_END
+
+#endif /* QORGRAPH_POOL_H */

@@ -1,0 +1,27 @@
+# Installs the build into PREFIX, builds SOURCE against it with the plain link
+# line and runs it.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed")
+endif()
+foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorerr.h include/qorcfe.h
+             lib/cmake/qorgraph/qorgraphConfig.cmake lib/pkgconfig/qorgraph.pc)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+separate_arguments(flags UNIX_COMMAND "${CFLAGS}")
+set(program ${PREFIX}/consumer)
+execute_process(COMMAND ${CC} ${flags} ${SOURCE} -I${PREFIX}/include -L${PREFIX}/lib
+                        -lqorgraph -lqorerr -lqorcfe -Wl,-rpath,${PREFIX}/lib -o ${program}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "building against the installed prefix failed")
+endif()
+execute_process(COMMAND ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+message(STATUS "${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the program built against the installed prefix failed")
+endif()

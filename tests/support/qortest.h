@@ -1,0 +1,100 @@
+// Helpers shared by the test programs: graphs that release themselves, a
+// check that no host block is left behind, stdout capture and warnings
+// collected in order.
+#ifndef QORGRAPH_TESTS_QORTEST_H
+#define QORGRAPH_TESTS_QORTEST_H
+
+#include <qorgraph.h>
+#include <qorerr.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qortest {
+
+struct GraphDeleter {
+    void operator()(_sgraph* graph) const { SgraphDelete(graph); }
+};
+using Graph = std::unique_ptr<_sgraph, GraphDeleter>;
+
+inline Graph NewGraph(unsigned capacity = 100) {
+    return Graph(Sgraph(capacity));
+}
+
+// Fails the test when the host holds more or fewer blocks at the end of the
+// scope than at its start.
+class BlocksBalance {
+  public:
+    BlocksBalance() : start_(QorerrBlocksInUse()) {}
+    ~BlocksBalance() {
+        EXPECT_EQ(QorerrBlocksInUse(), start_) << "host blocks leaked or double-freed";
+    }
+    BlocksBalance(const BlocksBalance&) = delete;
+    BlocksBalance& operator=(const BlocksBalance&) = delete;
+
+  private:
+    long start_;
+};
+
+// Everything `action` writes to stdout, as bytes.
+template <typename Action>
+std::string CaptureStdout(Action action) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    action();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
+
+struct Warning {
+    int code;
+    int line;
+    bool operator==(const Warning& other) const { return code == other.code && line == other.line; }
+};
+
+// Collects the warnings given while it lives, in order, instead of printing them.
+class WarningLog {
+  public:
+    WarningLog() {
+        Current() = this;
+        QorerrSetWarningHandler(&WarningLog::Record);
+    }
+    ~WarningLog() {
+        QorerrSetWarningHandler(nullptr);
+        Current() = nullptr;
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    const std::vector<Warning>& warnings() const { return warnings_; }
+    // Texts and extra value of every warning must be null, null and 0.
+    bool allPlain() const { return plain_; }
+
+  private:
+    static WarningLog*& Current() {
+        static WarningLog* current = nullptr;
+        return current;
+    }
+    static void Record(int code, char* text1, int line, char* text2, int extra) {
+        WarningLog* log = Current();
+        log->warnings_.push_back({code, line});
+        if (text1 != nullptr || text2 != nullptr || extra != 0)
+            log->plain_ = false;
+    }
+    std::vector<Warning> warnings_;
+    bool plain_ = true;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Warning& warning) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(warning.code));
+    return out << "{" << code << ", line " << warning.line << "}";
+}
+
+} // namespace qortest
+
+#endif // QORGRAPH_TESTS_QORTEST_H
