@@ -1,0 +1,16 @@
+// The bucket of a byte string, shared by the interning pool and the keyed
+// pool: both spread their strings over the same fixed number of buckets.
+#ifndef QORGRAPH_POOL_HASH_H
+#define QORGRAPH_POOL_HASH_H
+
+#include <cstddef>
+#include <cstdint>
+
+// Buckets of each pool (a prime); the array is never resized.
+constexpr uint32_t POOL_BUCKET_COUNT = 4099;
+
+// The bucket, 0 to POOL_BUCKET_COUNT - 1, of the `length` bytes at `data`
+// (which may be null when `length` is 0).
+uint32_t MemPoolHash(const char* data, size_t length);
+
+#endif // QORGRAPH_POOL_HASH_H
