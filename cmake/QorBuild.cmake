@@ -18,10 +18,43 @@ function(qor_exports)
   set_property(GLOBAL APPEND PROPERTY QORGRAPH_EXPORTS ${ARGN})
 endfunction()
 
+# On Windows the DLL's exports are named by a module-definition file made from
+# the same list. A __stdcall function keeps its decorated name in the export
+# table (`_zm4GRAPHVersion@0`); the `==` form gives that table name while the
+# import library keeps the symbol a caller's declaration refers to, so code
+# built against the header links and imports the function by that name.
+function(qor_write_module_definition target names)
+  set(lines "")
+  foreach(name IN LISTS names)
+    if(name MATCHES "^_(.+@[0-9]+)$")
+      string(APPEND lines "    ${CMAKE_MATCH_1} == ${name}\n")
+    else()
+      string(APPEND lines "    ${name}\n")
+    endif()
+  endforeach()
+  get_target_property(output ${target} OUTPUT_NAME)
+  if(NOT output)
+    set(output ${target})
+  endif()
+  set(def ${PROJECT_BINARY_DIR}/${output}.def)
+  # Rewritten only when the list changes, so a new configure does not relink.
+  set(text "LIBRARY ${output}.dll\nEXPORTS\n${lines}")
+  set(old "")
+  if(EXISTS ${def})
+    file(READ ${def} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${def} "${text}")
+  endif()
+  target_sources(${target} PRIVATE ${def})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def})
+endfunction()
+
 # Writes the collected names to ${PROJECT_BINARY_DIR}/qorgraph.exports, one
 # per line, sorted, and makes them the only symbols `target` exports: on ELF
 # through a linker version script, so that no template instantiation of the
-# standard library leaks out beside them.
+# standard library leaks out beside them; on Windows through the
+# module-definition file above.
 function(qor_finish_exports target)
   get_property(names GLOBAL PROPERTY QORGRAPH_EXPORTS)
   list(SORT names)
@@ -34,6 +67,8 @@ function(qor_finish_exports target)
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_BINARY_DIR}/qorgraph.map)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/qorgraph.map)
+  else()
+    qor_write_module_definition(${target} "${names}")
   endif()
   list(LENGTH names count)
   set(QORGRAPH_EXPORT_COUNT ${count} PARENT_SCOPE)
