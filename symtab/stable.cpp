@@ -1,0 +1,55 @@
+// The symbol table's record: creation, appending with growth, reset and
+// deletion.
+#include "stable_internal.h"
+
+#include "host/alloc.h"
+
+#include <algorithm>
+
+void StableGrow(_stable* table, unsigned int step) {
+    const uint64_t capacity = uint64_t{table->capacity} + step;
+    // Past 32 bits the counters could not describe the array: ask for the
+    // impossible size so the host allocator fails loudly.
+    const uint64_t slots = capacity > UINT32_MAX ? UINT64_MAX : capacity;
+    table->items = HostReallocArray(table->items, slots);
+    table->capacity = static_cast<uint32_t>(capacity);
+    table->maxindex = table->capacity - 1;
+}
+
+extern "C" {
+
+// The slots are left uninitialised: only 1 .. count - 1 are ever read.
+QOR_API _stable* QOR_CALL Stable(unsigned int size, _sgraph* graph) {
+    size = std::max(size, STABLE_MIN_SIZE);
+    auto* table = HostAllocRecord<_stable>();
+    table->items = HostAllocArray<_sitem>(size);
+    table->graph = graph;
+    table->start = 1;
+    table->maxindex = size - 1;
+    table->count = 1;
+    table->capacity = size;
+    return table;
+}
+
+// Grows before the last slot is filled, as the graph does with its nodes.
+QOR_API void QOR_CALL Sitem(_stable* table, unsigned long node, unsigned long flags) {
+    if (table->count == table->maxindex)
+        StableGrow(table, STABLE_GROW_STEP);
+    _sitem& item = table->items[table->count++];
+    item.node = static_cast<uint32_t>(node);
+    item.flags = static_cast<uint32_t>(flags);
+}
+
+// The array is kept for the next unit; the nodes keep their marks.
+QOR_API void QOR_CALL StableReset(_stable* table) {
+    table->start = 1;
+    table->count = 1;
+}
+
+// The graph belongs to the front end and is left alone.
+QOR_API void QOR_CALL StableDelete(_stable* table) {
+    ndbgfree(table->items);
+    ndbgfree(table);
+}
+
+} // extern "C"

@@ -1,0 +1,72 @@
+// Marking the items of a symbol table: by name, all of them, or all that are
+// not lexically scoped. Marks are only ever set, on the item and on its node.
+#include "stable_internal.h"
+
+namespace {
+
+// Only the 26 ASCII capitals fold; every other byte, 0x80 and up included,
+// stands for itself whatever the locale.
+unsigned char AsciiLower(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Equal when the names agree, up to ASCII case, through the terminating zero.
+bool SnameEqual(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const unsigned char x = AsciiLower(static_cast<unsigned char>(*a));
+        if (x != AsciiLower(static_cast<unsigned char>(*b)))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
+// The mark goes on the item's own node: for an alias the ALIAS node, not the
+// identifier under it.
+void SitemMark(_stable* table, uint32_t index) {
+    _sitem& item = table->items[index];
+    item.flags |= SITEM_MARKED;
+    SnodeAt(table->graph, item.node).flags |= SNODE_MARKED;
+}
+
+// True when item `index` answers to `name`. An alias given by a macro could
+// stand for any name, so it always answers.
+bool SitemMatches(_stable* table, uint32_t index, const char* name) {
+    _sgraph* graph = table->graph;
+    const uint32_t node = table->items[index].node;
+    if (SnodeAt(graph, node).type == NODE_ALIAS) {
+        if (!SnodeIsNamedAlias(graph, node))
+            return true;
+        return SnameEqual(SnodeName(graph, SnodeAt(graph, node).right), name);
+    }
+    return SnameEqual(SnodeName(graph, node), name);
+}
+
+} // namespace
+
+extern "C" {
+
+// `node` must carry a name in its value word (an IDENTIFIER); a linear pass,
+// there is no index by name.
+QOR_API void QOR_CALL StableMark(_stable* table, unsigned long node) {
+    const char* name = SnodeName(table->graph, static_cast<uint32_t>(node));
+    for (uint32_t i = table->start; i < table->count; ++i) {
+        if (SitemMatches(table, i, name))
+            SitemMark(table, i);
+    }
+}
+
+QOR_API void QOR_CALL StableMarkAll(_stable* table) {
+    for (uint32_t i = table->start; i < table->count; ++i)
+        SitemMark(table, i);
+}
+
+// Lexically scoped variables are resolved by the front end itself.
+QOR_API void QOR_CALL StableMarkAllNotLexicalScoped(_stable* table) {
+    for (uint32_t i = table->start; i < table->count; ++i) {
+        if ((table->items[i].flags & SITEM_LEXVAR) == 0)
+            SitemMark(table, i);
+    }
+}
+
+} // extern "C"
