@@ -13,14 +13,21 @@ foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorerr.h includ
   endif()
 endforeach()
 separate_arguments(flags UNIX_COMMAND "${CFLAGS}")
-set(program ${PREFIX}/consumer)
+if(WINDOWS)
+  # The DLLs are installed in bin/: the program beside them finds them.
+  set(program ${PREFIX}/bin/consumer.exe)
+  set(run_path "")
+else()
+  set(program ${PREFIX}/consumer)
+  set(run_path -Wl,-rpath,${PREFIX}/lib)
+endif()
 execute_process(COMMAND ${CC} ${flags} ${SOURCE} -I${PREFIX}/include -L${PREFIX}/lib
-                        -lqorgraph -lqorerr -lqorcfe -Wl,-rpath,${PREFIX}/lib -o ${program}
+                        -lqorgraph -lqorerr -lqorcfe ${run_path} -o ${program}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "building against the installed prefix failed")
 endif()
-execute_process(COMMAND ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message(STATUS "${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the program built against the installed prefix failed")

@@ -1,0 +1,37 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks the import table of the DLL LIBRARY (OBJDUMP, `objdump -p`): it names
+# every DLL of REQUIRED, and beside them only the system DLLs of SYSTEM, so
+# that the host functions come from their own DLLs by name and no runtime DLL
+# of the toolchain is needed. Names compare without regard to case, as
+# Windows loads them.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" entries "${listing}")
+set(imported "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^DLL Name: *" "" name "${entry}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" name)
+  list(APPEND imported ${name})
+endforeach()
+string(TOLOWER "${REQUIRED}" required)
+string(TOLOWER "${SYSTEM}" system)
+set(missing "")
+foreach(name IN LISTS required)
+  if(NOT name IN_LIST imported)
+    list(APPEND missing ${name})
+  endif()
+endforeach()
+set(unexpected "")
+foreach(name IN LISTS imported)
+  if(NOT name IN_LIST required AND NOT name IN_LIST system)
+    list(APPEND unexpected ${name})
+  endif()
+endforeach()
+if(missing OR unexpected)
+  message(FATAL_ERROR "imports of ${LIBRARY}: ${imported}\n"
+                      "missing: ${missing}\nnot expected: ${unexpected}")
+endif()
+message(STATUS "imports: ${imported}")
