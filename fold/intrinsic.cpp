@@ -1,0 +1,160 @@
+// Intrinsic function folding: CHR of a nonzero integer as the front end
+// builds a call, and ASC and CHR as constant-list values are re-folded.
+#include "fold/intrinsic.h"
+
+#include "graph/graph_internal.h"
+#include "host/charset.h"
+#include "host/host.h"
+
+#include <qorgraph/fold.h>
+#include <qorgraph/pool.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// A one-character text: the character's byte and the terminating zero.
+constexpr unsigned long INTRINSIC_CHAR_TEXT_BYTES = 2;
+// The bits of an INTEGER argument that make CHR's character.
+constexpr intptr_t INTRINSIC_CHAR_MASK = 0xFF;
+// A type signature keeps the argument's node type in its low byte and the
+// result's in the byte above.
+constexpr int INTRINSIC_ARGUMENT_TYPE_MASK = 0xFF;
+constexpr int INTRINSIC_RESULT_TYPE_SHIFT = 8;
+
+constexpr char INTRINSIC_NAME_ASC[] = "ASC";
+constexpr char INTRINSIC_NAME_CHR[] = "CHR";
+
+// The signature of a function taking `argument` and giving `result`.
+constexpr int IntrinsicSignature(NODETYPE argument, NODETYPE result) {
+    return argument | (result << INTRINSIC_RESULT_TYPE_SHIFT);
+}
+
+// ASCII upper case to lower case, as the C locale folds it.
+constexpr int IntrinsicFoldCase(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Case-insensitive order of two zero-terminated texts, bytes taken as
+// unsigned after folding. Written out because the C library's own spelling of
+// it differs between POSIX and Windows; constexpr so the table's order is
+// checked at build time.
+constexpr int IntrinsicCompareText(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const int left = IntrinsicFoldCase(static_cast<unsigned char>(*a));
+        const int right = IntrinsicFoldCase(static_cast<unsigned char>(*b));
+        if (left != right || left == 0)
+            return left - right;
+    }
+}
+
+// The STRING node of the one-character text of `value`'s low byte, without
+// the constant flag. The text is converted as the front end's options ask
+// (37 first, then 38) while it is still the fold's own, and only then
+// interned: a pooled copy is shared by other nodes and is never converted in
+// place, so the node is made without a further conversion.
+unsigned long IntrinsicCharNode(_sgraph* graph, intptr_t value, int line) {
+    char text[INTRINSIC_CHAR_TEXT_BYTES] = {static_cast<char>(value & INTRINSIC_CHAR_MASK), '\0'};
+    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
+        HostOemToAnsi(text);
+    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
+        HostAnsiToOem(text);
+    return SnodeStringRaw(graph, MPAlloc(text, INTRINSIC_CHAR_TEXT_BYTES), line);
+}
+
+// ASC: the INTEGER of the first byte of the argument's text, as an unsigned
+// number (0 for an empty text), on the argument's line.
+unsigned long FoldASC(_sgraph* graph, unsigned long argument) {
+    const _snode& node = SnodeAt(graph, argument);
+    const auto* text = reinterpret_cast<const unsigned char*>(node.value);
+    const int code = text != nullptr ? text[0] : 0;
+    const int line = node.line;
+    return SnodeInteger(graph, code, line);
+}
+
+// CHR: the STRING of the argument's low byte on the argument's line. A
+// value of 0 is not refused: it gives an empty text.
+unsigned long FoldCHR(_sgraph* graph, unsigned long argument) {
+    const _snode& node = SnodeAt(graph, argument);
+    const intptr_t value = node.value;
+    const int line = node.line;
+    return IntrinsicCharNode(graph, value, line);
+}
+
+constexpr IntrinsicEntry IntrinsicTable[] = {
+    {INTRINSIC_NAME_ASC, IntrinsicSignature(NODE_STRING, NODE_INTEGER), FoldASC},
+    {INTRINSIC_NAME_CHR, IntrinsicSignature(NODE_INTEGER, NODE_STRING), FoldCHR},
+};
+constexpr size_t INTRINSIC_COUNT = sizeof IntrinsicTable / sizeof IntrinsicTable[0];
+
+// The binary search needs the table in the comparison's order.
+constexpr bool IntrinsicTableSorted() {
+    for (size_t i = 1; i < INTRINSIC_COUNT; ++i) {
+        if (IntrinsicCompareText(IntrinsicTable[i - 1].name, IntrinsicTable[i].name) >= 0)
+            return false;
+    }
+    return true;
+}
+static_assert(IntrinsicTableSorted(), "IntrinsicTable must be sorted by IntrinsicCompareText");
+
+// The name text of node `name` when it is an IDENTIFIER that carries one,
+// else null: only such a node can name a function.
+const char* IntrinsicNameText(_sgraph* graph, unsigned long name) {
+    const _snode& node = SnodeAt(graph, name);
+    if (node.type != NODE_IDENTIFIER)
+        return nullptr;
+    return reinterpret_cast<const char*>(node.value);
+}
+
+// True when the call of `name` with first argument `argument` is CHR of one
+// INTEGER whose value is not 0.
+bool IntrinsicFoldsChr(_sgraph* graph, unsigned long name, unsigned long argument) {
+    const char* text = IntrinsicNameText(graph, name);
+    if (text == nullptr || IntrinsicCompareText(text, INTRINSIC_NAME_CHR) != 0)
+        return false;
+    const _snode& node = SnodeAt(graph, argument);
+    return node.type == NODE_INTEGER && static_cast<int32_t>(node.value) != 0 && node.next == 0;
+}
+
+} // namespace
+
+// The entry names are upper case; the key may be in any case.
+int CompareIntrinsicName(const void* key, const void* entry) {
+    return IntrinsicCompareText(static_cast<const char*>(key),
+                                static_cast<const IntrinsicEntry*>(entry)->name);
+}
+
+// Looks the name up, checks the first argument's node type (its flag word
+// does not count) and lets the entry make the constant.
+unsigned long FoldIntrinsicCall(_sgraph* graph, unsigned long call) {
+    const unsigned long name = SnodeAt(graph, call).left;
+    const char* text = IntrinsicNameText(graph, name);
+    if (text == nullptr)
+        return 0;
+    const auto* entry = static_cast<const IntrinsicEntry*>(std::bsearch(
+        text, IntrinsicTable, INTRINSIC_COUNT, sizeof(IntrinsicEntry), CompareIntrinsicName));
+    if (entry == nullptr)
+        return 0;
+    const unsigned long argument = SnodeAt(graph, name).next;
+    if (SnodeAt(graph, argument).type != (entry->signature & INTRINSIC_ARGUMENT_TYPE_MASK))
+        return 0;
+    const unsigned long result = entry->handler(graph, argument);
+    SnodeAt(graph, result).flags = SNODE_CONSTANT;
+    return result;
+}
+
+// The front end's way to a function call: CHR of one nonzero integer
+// becomes its text now; everything else a FUNCALL node whose left child is
+// the name, with the arguments following the name.
+extern "C" QOR_API unsigned long QOR_CALL SnodeOptimizeCHRFunction(_sgraph* graph,
+                                                                   unsigned long name,
+                                                                   unsigned long argument,
+                                                                   int line) {
+    if (IntrinsicFoldsChr(graph, name, argument))
+        return IntrinsicCharNode(graph, SnodeAt(graph, argument).value, line);
+    const unsigned long call = Snode(graph, NODE_FUNCALL, line);
+    SnodeSetLeft(graph, call, name);
+    SnodeSetNext(graph, name, argument);
+    return call;
+}
