@@ -1,0 +1,235 @@
+// Graph cloning: a deep copy of the sub-graph hanging from one node, made
+// with an explicit stack so that the depth of the input never reaches the
+// machine stack.
+#include "graph_internal.h"
+
+#include "host/alloc.h"
+
+#include <array>
+
+namespace {
+
+// What a node's value word is, as far as cloning is concerned.
+enum class CloneValue : uint8_t {
+    Word,      // copied as it is: text, REAL64 pointer, integer, operator code
+    NodeIndex, // the index of a node, which is copied
+    Loop,      // an owned loop record, whose five indices are copied
+};
+
+struct TypeValue {
+    NODETYPE type;
+    CloneValue value;
+};
+
+// Every type whose value word is a node reference; all others are words.
+constexpr TypeValue TYPE_VALUES[] = {
+    {NODE_MACROEXPRESSION, CloneValue::NodeIndex},  {NODE_EXPRESSION, CloneValue::NodeIndex},
+    {NODE_IF_FUNCALL, CloneValue::NodeIndex},       {NODE_IF, CloneValue::NodeIndex},
+    {NODE_SEQUENCE_RECOVER, CloneValue::NodeIndex}, {NODE_CLASSPRE, CloneValue::NodeIndex},
+    {NODE_FOR_ITERATION, CloneValue::Loop},         {NODE_WHILE_ITERATION, CloneValue::Loop},
+};
+
+using ValueTable = std::array<CloneValue, NODETYPE_COUNT>;
+
+constexpr ValueTable ValueTableOf() {
+    ValueTable table{};
+    for (const TypeValue& entry : TYPE_VALUES)
+        table[entry.type] = entry.value;
+    return table;
+}
+
+constexpr ValueTable VALUE_OF_TYPE = ValueTableOf();
+
+CloneValue CloneValueOf(uint8_t type) {
+    return type < NODETYPE_COUNT ? VALUE_OF_TYPE[type] : CloneValue::Word;
+}
+
+// Where the index of a copy goes: nowhere for the copy asked for (Root), a
+// link, the value word or a loop record field of its parent's copy. One
+// more step is deferred like a reference: giving a loop node's copy its
+// record (LoopRecord), after its links are copied and before its fields.
+enum class CloneSlot : uint8_t {
+    Root,
+    Left,
+    Right,
+    Next,
+    Value,
+    LoopRecord,
+    Extra,
+    Init,
+    Test,
+    Step,
+    Body
+};
+
+using LoopField = uint32_t _siter::*;
+
+// The loop record's fields, in the order their copies are made.
+constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
+                                     &_siter::body};
+constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::Extra, CloneSlot::Init, CloneSlot::Test,
+                                    CloneSlot::Step, CloneSlot::Body};
+constexpr size_t LOOP_FIELD_COUNT = sizeof LOOP_FIELDS / sizeof LOOP_FIELDS[0];
+
+LoopField LoopFieldOf(CloneSlot slot) {
+    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::Extra)];
+}
+
+// Work still to do: copy source node `source` and store the copy's index in
+// slot `slot` of copy `parent` (for LoopRecord: give `parent` its record).
+struct ClonePending {
+    uint32_t source;
+    uint32_t parent;
+    CloneSlot slot;
+};
+
+// A growable stack of pending work in host memory, released by CloneStackFree.
+struct CloneStack {
+    ClonePending* items;
+    size_t size;
+    size_t capacity;
+};
+
+// Items the stack starts with; it doubles from there.
+constexpr size_t CLONE_STACK_FIRST_ITEMS = 64;
+
+void CloneStackGrow(CloneStack& stack) {
+    stack.capacity = stack.capacity == 0 ? CLONE_STACK_FIRST_ITEMS : stack.capacity * 2;
+    stack.items = HostReallocArray(stack.items, stack.capacity);
+}
+
+void CloneStackPush(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
+    if (stack.size == stack.capacity)
+        CloneStackGrow(stack);
+    stack.items[stack.size++] = {source, parent, slot};
+}
+
+// A reference to no node (0) needs no work: the copy's field is 0 already.
+void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
+    if (source != 0)
+        CloneStackPush(stack, source, parent, slot);
+}
+
+void CloneStackFree(CloneStack& stack) {
+    ndbgfree(stack.items);
+}
+
+// Stores `copy` in slot `slot` of copy `parent`.
+void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) {
+    _snode& node = SnodeAt(target, parent);
+    switch (slot) {
+    case CloneSlot::Left:
+        node.left = copy;
+        return;
+    case CloneSlot::Right:
+        node.right = copy;
+        return;
+    case CloneSlot::Next:
+        node.next = copy;
+        return;
+    case CloneSlot::Value:
+        node.value = static_cast<intptr_t>(copy);
+        return;
+    case CloneSlot::Extra:
+    case CloneSlot::Init:
+    case CloneSlot::Test:
+    case CloneSlot::Step:
+    case CloneSlot::Body:
+        SnodeLoop(target, parent)->*LoopFieldOf(slot) = copy;
+        return;
+    case CloneSlot::Root:
+    case CloneSlot::LoopRecord:
+        return;
+    }
+}
+
+// Makes the copy of source node `node` in `target` and queues the references
+// after its left link so that they come off the stack in the order a
+// recursive copy follows them: right, next, then the value word, or the
+// record and its five fields. The left link, followed first, is answered in
+// `left` for the caller to follow at once. Taking the index may move the target's array, which is
+// the source's too when they are one graph, so both nodes are looked up only afterwards. The copy
+// has every field set: the plain fields and a plain value word as the source has them, `spare` 0,
+// and its references 0 until their copies exist.
+uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* target,
+                   uint32_t& left) {
+    const auto copy = static_cast<uint32_t>(SgraphTakeIndex(target));
+    const _snode& from = SnodeAt(source, node);
+    _snode& to = SnodeAt(target, copy);
+    to = from;
+    to.spare = 0;
+    to.next = 0;
+    to.left = 0;
+    to.right = 0;
+    switch (CloneValueOf(from.type)) {
+    case CloneValue::Word:
+        break;
+    case CloneValue::NodeIndex:
+        to.value = 0;
+        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
+        break;
+    case CloneValue::Loop: {
+        to.value = 0;
+        // A loop node made with the generic Snode has no record: neither has its copy.
+        const _siter* loop = SnodeLoop(source, node);
+        if (loop == nullptr)
+            break;
+        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
+            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
+        CloneStackPush(stack, 0, copy, CloneSlot::LoopRecord);
+        break;
+    }
+    }
+    CloneStackPushReference(stack, from.next, copy, CloneSlot::Next);
+    CloneStackPushReference(stack, from.right, copy, CloneSlot::Right);
+    left = from.left;
+    return copy;
+}
+
+// Takes the next node to copy off the stack into `work`, giving the copies
+// that are due their loop records on the way. False when nothing is left.
+bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
+    while (stack.size != 0) {
+        work = stack.items[--stack.size];
+        if (work.slot != CloneSlot::LoopRecord)
+            return true;
+        SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
+    }
+    return false;
+}
+
+} // namespace
+
+// Copies depth first in the order of a node's references (left, right, next,
+// then the value word or the loop record), each node numbered when it is
+// first reached: the copies are numbered and linked exactly as a recursive
+// copy does it, and each loop record is allocated at the same point. The
+// stack holds the references still to follow, in host memory, so a list
+// through next or a chain through left needs at most one entry, and depth
+// never reaches the machine stack. Source and target may be one graph:
+// copies are made from the old count on, and the source is only read.
+extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned long node,
+                                                      _sgraph* target) {
+    if (node == 0)
+        return 0;
+    CloneStack stack{nullptr, 0, 0};
+    ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::Root};
+    uint32_t root = 0;
+    for (;;) {
+        uint32_t left = 0;
+        const uint32_t copy = CloneNode(stack, source, work.source, target, left);
+        if (work.slot == CloneSlot::Root)
+            root = copy;
+        else
+            CloneLink(target, work.parent, work.slot, copy);
+        // The left link is followed at once, without a round trip through the stack.
+        if (left != 0) {
+            work = {left, copy, CloneSlot::Left};
+            continue;
+        }
+        if (!CloneStackPopWork(stack, target, work))
+            break;
+    }
+    CloneStackFree(stack);
+    return root;
+}

@@ -1,0 +1,132 @@
+// The graph dump: one line of text per node on standard output, in index
+// order, for looking at what the front end and the folders have built.
+#include "graph_internal.h"
+#include "nodetype.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The one piece after the head that a node type shows, if any.
+enum class DumpPiece : uint8_t {
+    None,
+    Operand,  // EXPRESSION: the node index it holds
+    Name,     // a name text
+    Real,     // the double of its REAL64 record
+    Integer,  // a signed integer
+    Text,     // a literal text
+    Constant, // NIL: whether the constant flag is set
+    Loop,     // the loop record's four shown indices
+    Class,    // CLASSPRE: the node index it holds
+};
+
+struct TypePiece {
+    NODETYPE type;
+    DumpPiece piece;
+};
+
+// Every type that shows more than the head; all others show the head only.
+constexpr TypePiece TYPE_PIECES[] = {
+    {NODE_EXPRESSION, DumpPiece::Operand},   {NODE_IDENTIFIER, DumpPiece::Name},
+    {NODE_FUNCTION, DumpPiece::Name},        {NODE_METHOD, DumpPiece::Name},
+    {NODE_CLASSMETHOD, DumpPiece::Name},     {NODE_REAL, DumpPiece::Real},
+    {NODE_INTEGER, DumpPiece::Integer},      {NODE_STRING, DumpPiece::Text},
+    {NODE_NIL, DumpPiece::Constant},         {NODE_FOR_ITERATION, DumpPiece::Loop},
+    {NODE_WHILE_ITERATION, DumpPiece::Loop}, {NODE_CLASSPRE, DumpPiece::Class},
+};
+
+using PieceTable = std::array<DumpPiece, NODETYPE_COUNT>;
+
+constexpr PieceTable PieceTableOf() {
+    PieceTable table{};
+    for (const TypePiece& entry : TYPE_PIECES)
+        table[entry.type] = entry.piece;
+    return table;
+}
+
+constexpr PieceTable PIECE_OF_TYPE = PieceTableOf();
+
+// A code outside the enumeration shows the head only.
+DumpPiece DumpPieceOf(uint8_t type) {
+    return type < NODETYPE_COUNT ? PIECE_OF_TYPE[type] : DumpPiece::None;
+}
+
+// What a null text pointer prints as: the C libraries' own rendering, given
+// explicitly because "%s" with a null pointer is undefined.
+const char* const NULL_TEXT = "(null)";
+
+const char* DumpText(intptr_t value) {
+    const auto* text = reinterpret_cast<const char*>(value);
+    return text != nullptr ? text : NULL_TEXT;
+}
+
+// The formats take long and int arguments: on 64-bit targets the fields are
+// narrowed or widened to exactly those types before they are passed.
+long DumpLong(intptr_t word) {
+    return static_cast<long>(word);
+}
+
+void DumpHead(const _snode& node, uint32_t index) {
+    std::printf("Line: %4d #%3d: type:%15s\tnext:%3ld left:%3ld right:%3ld",
+                static_cast<int>(node.line), static_cast<int>(index),
+                NodeTypeDisplayName(node.type), DumpLong(node.next), DumpLong(node.left),
+                DumpLong(node.right));
+}
+
+// The piece after the head. A node made with the generic Snode carries a null
+// pointer where its type expects a text or record: that prints as "(null)"
+// (or, for a loop record, prints nothing) instead of being followed.
+void DumpValue(const _snode& node) {
+    switch (DumpPieceOf(node.type)) {
+    case DumpPiece::None:
+        return;
+    case DumpPiece::Operand:
+        std::printf(" op: %3ld", DumpLong(node.value));
+        return;
+    case DumpPiece::Name:
+        std::printf(" name: %s", DumpText(node.value));
+        return;
+    case DumpPiece::Real: {
+        const auto* real = reinterpret_cast<const REAL64*>(node.value);
+        if (real != nullptr)
+            std::printf(" v: %f", real->value);
+        else
+            std::printf(" v: %s", NULL_TEXT);
+        return;
+    }
+    case DumpPiece::Integer:
+        std::printf(" v: %d", static_cast<int>(node.value));
+        return;
+    case DumpPiece::Text:
+        std::printf(" v: %s", DumpText(node.value));
+        return;
+    case DumpPiece::Constant:
+        std::printf("%s", (node.flags & SNODE_CONSTANT) != 0 ? " CONST" : " impl.");
+        return;
+    case DumpPiece::Loop: {
+        const auto* loop = reinterpret_cast<const _siter*>(node.value);
+        if (loop != nullptr)
+            std::printf("\tinit:%3ld test:%3ld step:%3ld body:%3ld", DumpLong(loop->init),
+                        DumpLong(loop->test), DumpLong(loop->step), DumpLong(loop->body));
+        return;
+    }
+    case DumpPiece::Class:
+        std::printf(" class:%3ld", DumpLong(node.value));
+        return;
+    }
+}
+
+} // namespace
+
+// Writes the start mark, then every node in use (node 0 included) on a line
+// of its own. Reads the graph only.
+extern "C" QOR_API void QOR_CALL SgraphPrint(_sgraph* graph) {
+    std::printf("Start: %3ld\n", DumpLong(graph->start));
+    for (uint32_t i = 0; i < graph->count; ++i) {
+        const _snode& node = SnodeAt(graph, i);
+        DumpHead(node, i);
+        DumpValue(node);
+        std::printf("\n");
+    }
+}
