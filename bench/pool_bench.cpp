@@ -1,0 +1,134 @@
+// Interning: MPAlloc beside an unordered_set of string views over an arena,
+// the interning a front end would write with the standard library. Hits look
+// up strings already pooled; misses fill an empty pool. The pool's 4,099
+// buckets never grow, so at 64,000 strings its chains are about 16 long.
+#include "bench.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// Bytes of each arena chunk; a string never spans two.
+constexpr size_t kArenaChunk = 64 * 1024;
+// Seeds of the names and of the lookup order, fixed so every run is the same.
+constexpr uint32_t kPoolNameSeed = 7;
+constexpr uint32_t kPoolOrderSeed = 11;
+
+// The baseline: copies in arena chunks, a hash set of views over them.
+struct ArenaSet {
+    std::vector<std::unique_ptr<char[]>> chunks;
+    size_t used = kArenaChunk;
+    std::unordered_set<std::string_view> views;
+};
+
+char* ArenaCopy(ArenaSet& set, const char* data, size_t length) {
+    if (set.used + length > kArenaChunk) {
+        set.chunks.push_back(std::make_unique<char[]>(std::max(kArenaChunk, length)));
+        set.used = 0;
+    }
+    char* copy = set.chunks.back().get() + set.used;
+    std::memcpy(copy, data, length);
+    set.used += length;
+    return copy;
+}
+
+// The copy of equal bytes already interned, else a new copy: what MPAlloc does.
+const char* ArenaIntern(ArenaSet& set, const char* data, size_t length) {
+    const std::string_view key(data, length);
+    if (auto it = set.views.find(key); it != set.views.end())
+        return it->data();
+    char* copy = ArenaCopy(set, data, length);
+    set.views.insert(std::string_view(copy, length));
+    return copy;
+}
+
+// Each name with its terminating zero, as the folder interns texts.
+unsigned long PoolLength(const std::string& name) {
+    return static_cast<unsigned long>(name.size() + 1);
+}
+
+// Leaves the process-wide pool empty, as the other cases expect it.
+void PoolRestart() {
+    MemPoolDelete();
+    MemPoolInit();
+}
+
+void PoolHitMPAlloc(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
+    const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
+    PoolRestart();
+    for (const std::string& name : names)
+        MPAlloc(const_cast<char*>(name.c_str()), PoolLength(name));
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (const std::string* name : order)
+                benchmark::DoNotOptimize(
+                    MPAlloc(const_cast<char*>(name->c_str()), PoolLength(*name)));
+        });
+    }
+    BenchItems(state, static_cast<double>(count));
+    PoolRestart();
+}
+
+void PoolHitSet(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
+    const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
+    ArenaSet set;
+    for (const std::string& name : names)
+        ArenaIntern(set, name.c_str(), PoolLength(name));
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (const std::string* name : order)
+                benchmark::DoNotOptimize(ArenaIntern(set, name->c_str(), PoolLength(*name)));
+        });
+    }
+    BenchItems(state, static_cast<double>(count));
+}
+
+void PoolMissMPAlloc(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
+    const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
+    for (auto _ : state) {
+        PoolRestart();
+        BenchTimed(state, [&] {
+            for (const std::string* name : order)
+                benchmark::DoNotOptimize(
+                    MPAlloc(const_cast<char*>(name->c_str()), PoolLength(*name)));
+        });
+    }
+    BenchItems(state, static_cast<double>(count));
+    PoolRestart();
+}
+
+void PoolMissSet(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
+    const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
+    for (auto _ : state) {
+        ArenaSet set;
+        BenchTimed(state, [&] {
+            for (const std::string* name : order)
+                benchmark::DoNotOptimize(ArenaIntern(set, name->c_str(), PoolLength(*name)));
+        });
+    }
+    BenchItems(state, static_cast<double>(count));
+}
+
+// The string counts of every pool case.
+void PoolSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(4000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK(PoolHitMPAlloc)->Name("pool/hit/MPAlloc")->Apply(PoolSizes);
+BENCHMARK(PoolHitSet)->Name("pool/hit/unordered_set")->Apply(PoolSizes);
+BENCHMARK(PoolMissMPAlloc)->Name("pool/miss/MPAlloc")->Apply(PoolSizes);
+BENCHMARK(PoolMissSet)->Name("pool/miss/unordered_set")->Apply(PoolSizes);

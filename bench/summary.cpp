@@ -1,0 +1,225 @@
+// The summary after the runs: one row per pairing of a library case with the
+// baseline a front end would use instead, measured in the same process, so
+// that the ratio holds on a slower or busier machine where the times do not.
+#include "summary.h"
+
+#include "bench.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class SummaryKind {
+    kRatio,      // library time over baseline time, per item
+    kDifference, // library time minus baseline time, per item, in ns
+    kSpread      // largest over smallest time per item across the sizes of one case
+};
+
+// A target of 0: reported without a target.
+constexpr double kNoTarget = 0;
+
+struct SummaryRow {
+    SummaryKind kind;
+    const char* label;
+    const char* subject;  // benchmark name; for a spread, the name before "/<size>"
+    const char* baseline; // benchmark name; unused for a spread
+    double target;        // the ratio, difference (ns) or spread it must stay at or under
+};
+
+// Every pairing the benchmark program makes, in the order of the report.
+const SummaryRow kRows[] = {
+    {SummaryKind::kRatio, "node allocation, reset graph: Snode / reserved vector push_back",
+     "alloc/reset/Snode", "alloc/reset/vector", 1.25},
+    {SummaryKind::kRatio, "node allocation from capacity 2: Snode / growing vector push_back",
+     "alloc/grow/Snode", "alloc/grow/vector", kNoTarget},
+    {SummaryKind::kRatio,
+     "parser's load, unfoldable + over identifiers: BuildBinaryOperation / SnodeOperator + "
+     "SnodeSetLeftRight",
+     "parse/BuildBinaryOperation", "parse/SnodeOperator", kNoTarget},
+    {SummaryKind::kRatio, "parser's load: BuildBinaryOperation / vector push_back of the records",
+     "parse/BuildBinaryOperation", "parse/vector", kNoTarget},
+    {SummaryKind::kRatio, "fold INTEGER + INTEGER: BuildBinaryOperation / direct",
+     "fold/int_add/BuildBinaryOperation", "fold/int_add/direct", kNoTarget},
+    {SummaryKind::kRatio, "fold REAL * REAL: BuildBinaryOperation / direct",
+     "fold/real_mul/BuildBinaryOperation", "fold/real_mul/direct", 3.0},
+    {SummaryKind::kRatio, "fold STRING + STRING: BuildBinaryOperation / direct",
+     "fold/string_add/BuildBinaryOperation", "fold/string_add/direct", kNoTarget},
+    {SummaryKind::kDifference, "floating-point guard, the folder's: cost per guard (ns)",
+     "guard/library", "guard/none", 25.0},
+    {SummaryKind::kDifference, "floating-point guard on fenv.h calls: cost per guard (ns)",
+     "guard/fenv", "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "floating-point guard on MXCSR alone: cost per guard (ns)",
+     "guard/mxcsr", "guard/none", kNoTarget},
+    {SummaryKind::kRatio, "MPAlloc hits, 1,000 strings / unordered_set over an arena",
+     "pool/hit/MPAlloc/1000", "pool/hit/unordered_set/1000", 1.5},
+    {SummaryKind::kRatio, "MPAlloc hits, 4,000 strings / unordered_set over an arena",
+     "pool/hit/MPAlloc/4000", "pool/hit/unordered_set/4000", 1.5},
+    {SummaryKind::kRatio, "MPAlloc hits, 64,000 strings (4,099 buckets) / unordered_set",
+     "pool/hit/MPAlloc/64000", "pool/hit/unordered_set/64000", kNoTarget},
+    {SummaryKind::kRatio, "MPAlloc misses, 1,000 strings / unordered_set over an arena",
+     "pool/miss/MPAlloc/1000", "pool/miss/unordered_set/1000", kNoTarget},
+    {SummaryKind::kRatio, "MPAlloc misses, 4,000 strings / unordered_set over an arena",
+     "pool/miss/MPAlloc/4000", "pool/miss/unordered_set/4000", kNoTarget},
+    {SummaryKind::kRatio, "MPAlloc misses, 64,000 strings (4,099 buckets) / unordered_set",
+     "pool/miss/MPAlloc/64000", "pool/miss/unordered_set/64000", kNoTarget},
+    {SummaryKind::kRatio, "SgraphClone of a 1,000,000-node tree / memcpy, per node",
+     "clone/tree/SgraphClone", "clone/tree/memcpy", 4.0},
+    {SummaryKind::kRatio,
+     "SgraphClone of that tree laid out as a copy lays it out (a clone of a clone) / memcpy",
+     "clone/tree_copy/SgraphClone", "clone/tree_copy/memcpy", kNoTarget},
+    {SummaryKind::kRatio, "SgraphClone of a 1,000,000-member list / memcpy, per node",
+     "clone/list/SgraphClone", "clone/list/memcpy", 4.0},
+    {SummaryKind::kRatio, "StableMark over 100,000 items / plain loop of the comparisons",
+     "mark/StableMark", "mark/loop", 1.2},
+    {SummaryKind::kSpread, "scaling, build per node, 10k / 100k / 1M / 10M", "scale/build", nullptr,
+     1.3},
+    {SummaryKind::kSpread, "scaling, clone per node, 10k / 100k / 1M / 10M", "scale/clone", nullptr,
+     1.3},
+    {SummaryKind::kSpread, "scaling, reset per node, 10k / 100k / 1M / 10M", "scale/reset", nullptr,
+     1.3},
+};
+
+// ns per item of each benchmark that ran: its median over the repetitions
+// where there were repetitions, else its one run.
+std::map<std::string, double> medians;
+std::map<std::string, double> singles;
+
+double NsPerItem(const benchmark::BenchmarkReporter::Run& run) {
+    const auto items = run.counters.find(BENCH_ITEMS_COUNTER);
+    const double perIteration =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    const double count = items == run.counters.end() ? 1.0 : items->second.value;
+    return perIteration * 1e9 / count;
+}
+
+// The name a case registered, without the time kind and repetition parts.
+std::string CaseName(const benchmark::BenchmarkReporter::Run& run) {
+    const benchmark::BenchmarkName& name = run.run_name;
+    return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
+
+// The console reporter, keeping the figures as they go by.
+class KeepingReporter : public benchmark::ConsoleReporter {
+  public:
+    KeepingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[CaseName(run)] = NsPerItem(run);
+            else if (run.run_type == Run::RT_Iteration)
+                singles[CaseName(run)] = NsPerItem(run);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// The figure of benchmark `name`, or a negative number when it did not run.
+double Figure(const std::string& name) {
+    if (auto it = medians.find(name); it != medians.end())
+        return it->second;
+    if (auto it = singles.find(name); it != singles.end())
+        return it->second;
+    return -1;
+}
+
+// The sizes and figures of the benchmarks named `prefix`/<size>, by size.
+std::vector<std::pair<long, double>> Series(const std::string& prefix) {
+    std::vector<std::pair<long, double>> series;
+    const std::string lead = prefix + "/";
+    for (const auto* figures : {&medians, &singles}) {
+        for (const auto& [name, ns] : *figures) {
+            if (name.compare(0, lead.size(), lead) != 0)
+                continue;
+            const long size = std::strtol(name.c_str() + lead.size(), nullptr, 10);
+            if (std::none_of(series.begin(), series.end(),
+                             [size](const auto& seen) { return seen.first == size; }))
+                series.emplace_back(size, ns);
+        }
+    }
+    std::sort(series.begin(), series.end());
+    return series;
+}
+
+// A time in ns with the digits that the repetitions bear out.
+std::string Ns(double ns) {
+    char text[32];
+    std::snprintf(text, sizeof text, ns < 10 ? "%.2f" : ns < 100 ? "%.1f" : "%.0f", ns);
+    return text;
+}
+
+std::string Met(double figure, double target) {
+    if (target == kNoTarget)
+        return "(no target)";
+    return figure <= target ? "met" : "MISSED";
+}
+
+std::string Target(const SummaryRow& row) {
+    if (row.target == kNoTarget)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text,
+                  row.kind == SummaryKind::kDifference ? "<= %.0f ns" : "<= %.2fx", row.target);
+    return text;
+}
+
+void PrintRow(std::FILE* out, const SummaryRow& row) {
+    char figure[32];
+    std::string subject;
+    std::string baseline = "-";
+    double value = 0;
+    switch (row.kind) {
+    case SummaryKind::kRatio:
+    case SummaryKind::kDifference: {
+        const double a = Figure(row.subject);
+        const double b = Figure(row.baseline);
+        if (a < 0 || b < 0)
+            return;
+        subject = Ns(a);
+        baseline = Ns(b);
+        value = row.kind == SummaryKind::kRatio ? a / b : a - b;
+        std::snprintf(figure, sizeof figure, row.kind == SummaryKind::kRatio ? "%.2fx" : "%+.1f ns",
+                      value);
+        break;
+    }
+    case SummaryKind::kSpread: {
+        const auto series = Series(row.subject);
+        if (series.size() < 2)
+            return;
+        double low = series.front().second;
+        double high = low;
+        for (const auto& [size, ns] : series) {
+            subject += (subject.empty() ? "" : " / ") + Ns(ns);
+            low = std::min(low, ns);
+            high = std::max(high, ns);
+        }
+        value = high / low;
+        std::snprintf(figure, sizeof figure, "%.2fx spread", value);
+        break;
+    }
+    }
+    std::fprintf(out, "| %s | %s | %s | %s | %s | %s |\n", row.label, subject.c_str(),
+                 baseline.c_str(), figure, Target(row).c_str(), Met(value, row.target).c_str());
+}
+
+} // namespace
+
+benchmark::BenchmarkReporter* SummaryReporter() {
+    static KeepingReporter reporter;
+    return &reporter;
+}
+
+void SummaryPrint(std::FILE* out) {
+    std::fprintf(out, "\n| case | library ns/item | baseline ns/item | figure | target | |\n");
+    std::fprintf(out, "|---|---|---|---|---|---|\n");
+    for (const SummaryRow& row : kRows)
+        PrintRow(out, row);
+}

@@ -1,0 +1,60 @@
+// Fixtures of the benchmark cases: touched graphs and reproducible names.
+#include "bench.h"
+
+#include <algorithm>
+#include <random>
+#include <unordered_set>
+
+namespace {
+
+// Shortest and longest name, in bytes before the terminating zero.
+constexpr int kNameShortest = 4;
+constexpr int kNameLongest = 12;
+
+constexpr char kNameFirst[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+constexpr char kNameRest[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
+// One name drawn from `random`: a letter or underscore, then letters, digits
+// and underscores, as the compiled language's identifiers are.
+std::string BenchName(std::mt19937& random) {
+    std::uniform_int_distribution<int> length(kNameShortest, kNameLongest);
+    std::uniform_int_distribution<size_t> first(0, sizeof kNameFirst - 2);
+    std::uniform_int_distribution<size_t> rest(0, sizeof kNameRest - 2);
+    std::string name(1, kNameFirst[first(random)]);
+    for (int n = length(random); static_cast<int>(name.size()) < n;)
+        name += kNameRest[rest(random)];
+    return name;
+}
+
+} // namespace
+
+_sgraph* BenchTouchedGraph(uint32_t records) {
+    _sgraph* graph = Sgraph(records + 2);
+    for (uint32_t i = 0; i < records; ++i)
+        Snode(graph, NODE_IDENTIFIER, 1);
+    SgraphReset(graph);
+    return graph;
+}
+
+std::vector<std::string> BenchNames(size_t count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    names.reserve(count);
+    while (names.size() < count) {
+        std::string name = BenchName(random);
+        if (seen.insert(name).second)
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<const std::string*> BenchShuffled(const std::vector<std::string>& names,
+                                              uint32_t seed) {
+    std::vector<const std::string*> order;
+    order.reserve(names.size());
+    for (const std::string& name : names)
+        order.push_back(&name);
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    return order;
+}
