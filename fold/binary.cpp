@@ -1,0 +1,370 @@
+// Folding of binary operators: the folding gate, the operator-by-type
+// matrix and its paths (guarded numeric operations, relations and logical
+// operations, string concatenation). Every path that does not fold ends in
+// the one place that builds the OPERATOR node.
+#include "fold/bridge.h"
+#include "fold/conobject.h"
+#include "fold/fpguard.h"
+
+#include "graph/graph_internal.h"
+#include "host/alloc.h"
+#include "host/host.h"
+
+#include <qorgraph/fold.h>
+#include <qorgraph/pool.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Decimal places of a folded quotient, remainder or power.
+constexpr long FIXED_DECIMALS = 2;
+// Bytes of the temporary buffer beyond the two texts.
+constexpr size_t JOIN_SPARE_BYTES = 3;
+// The space that string subtraction moves behind the second text.
+constexpr char SPACE = ' ';
+
+// ---- string concatenation -------------------------------------------------
+
+// `dest` holds an empty string with room for both texts: appends `first`,
+// then `second`, with the terminating zero.
+void ConcatStrings(char* dest, const char* first, const char* second) {
+    const size_t firstLength = std::strlen(first);
+    std::memcpy(dest, first, firstLength);
+    std::memcpy(dest + firstLength, second, std::strlen(second) + 1);
+}
+
+// The same precondition; the trailing spaces of `first` (bytes 0x20 only)
+// move behind `second`, so the result is as long as both texts together.
+void ConcatStringsTrimmed(char* dest, const char* first, const char* second) {
+    const size_t firstLength = std::strlen(first);
+    std::memcpy(dest, first, firstLength + 1);
+    size_t spaces = 0;
+    while (spaces < firstLength && first[firstLength - 1 - spaces] == SPACE)
+        ++spaces;
+    const size_t secondLength = std::strlen(second);
+    char* tail = dest + firstLength - spaces;
+    std::memcpy(tail, second, secondLength);
+    std::memset(tail + secondLength, SPACE, spaces);
+    tail[secondLength + spaces] = '\0';
+}
+
+// Bytes of the buffer for two texts of `first` and `second` bytes, or
+// SIZE_MAX (which the host refuses loudly) when the sum cannot be held.
+size_t JoinBufferBytes(size_t first, size_t second) {
+    if (first > SIZE_MAX - JOIN_SPARE_BYTES || second > SIZE_MAX - JOIN_SPARE_BYTES - first)
+        return SIZE_MAX;
+    return first + second + JOIN_SPARE_BYTES;
+}
+
+// ---- the computed operations ----------------------------------------------
+
+double Product(double left, double right) {
+    return left * right;
+}
+double Quotient(double left, double right) {
+    return left / right;
+}
+double Remainder(double left, double right) {
+    return std::fmod(left, right);
+}
+double Power(double left, double right) {
+    return std::pow(left, right);
+}
+
+// ---- the operator-by-type matrix ------------------------------------------
+
+using ObjectArith = void (ConObject::*)(ConObject* result, ConObject* right);
+using DoubleArith = double (*)(double left, double right);
+using Relation = int (ConObject::*)(ConObject* right);
+using Concat = void (*)(char* dest, const char* first, const char* second);
+using Converter = int (*)(_sgraph* graph, unsigned long node, ConObject* storage);
+
+enum class PathKind : uint8_t {
+    NO_FOLD,
+    GUARDED_OBJECT, // the left object's add or subtract, inside the guard
+    GUARDED_DOUBLE, // computed on doubles inside the guard, a float result
+    RELATION,       // a truth value of the left object, a BOOLEAN result
+    STRINGS,        // concatenation of the node texts, a STRING result
+};
+
+enum class DecimalRule : uint8_t {
+    NONE,  // the runtime's operation sets them
+    SUM,   // the left and right objects' counts added
+    FIXED, // FIXED_DECIMALS
+};
+
+struct Path {
+    PathKind kind = PathKind::NO_FOLD;
+    ObjectArith arith = nullptr;
+    DoubleArith compute = nullptr;
+    DecimalRule decimals = DecimalRule::NONE;
+    Relation relation = nullptr;
+    Concat concat = nullptr;
+};
+
+constexpr Path NO_FOLD{};
+
+constexpr Path Guarded(ObjectArith arith) {
+    Path path;
+    path.kind = PathKind::GUARDED_OBJECT;
+    path.arith = arith;
+    return path;
+}
+
+constexpr Path Computed(DoubleArith compute, DecimalRule decimals) {
+    Path path;
+    path.kind = PathKind::GUARDED_DOUBLE;
+    path.compute = compute;
+    path.decimals = decimals;
+    return path;
+}
+
+constexpr Path Ask(Relation relation) {
+    Path path;
+    path.kind = PathKind::RELATION;
+    path.relation = relation;
+    return path;
+}
+
+constexpr Path Joined(Concat concat) {
+    Path path;
+    path.kind = PathKind::STRINGS;
+    path.concat = concat;
+    return path;
+}
+
+// Whether a pair that no path takes is checked for unfit types.
+constexpr bool TYPE_CHECK = true;
+constexpr bool NO_CHECK = false;
+
+// One operator's row: the paths for a numeric pair (INTEGER or REAL, mixed
+// or not), a STRING pair and a BOOLEAN pair, tried in that order.
+struct MatrixRow {
+    int code;
+    Path numeric;
+    Path text;
+    Path logic;
+    bool typeCheck;
+};
+
+constexpr MatrixRow MATRIX[] = {
+    {OP_ADD, Guarded(&ConObject::add), Joined(ConcatStrings), NO_FOLD, TYPE_CHECK},
+    {OP_SUBTRACT, Guarded(&ConObject::subtract), Joined(ConcatStringsTrimmed), NO_FOLD, TYPE_CHECK},
+    {OP_MULTIPLY, Computed(Product, DecimalRule::SUM), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_DIVIDE, Computed(Quotient, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_MODULO, Computed(Remainder, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_POWER, Computed(Power, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_LESS, Ask(&ConObject::less), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_LESS_EQUAL, Ask(&ConObject::lessEqual), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_GREATER, Ask(&ConObject::greater), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_GREATER_EQUAL, Ask(&ConObject::greaterEqual), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_EQUAL, Ask(&ConObject::equalityA), NO_FOLD, Ask(&ConObject::equalityA), NO_CHECK},
+    {OP_NOT_EQUAL, Ask(&ConObject::equalityB), NO_FOLD, Ask(&ConObject::equalityB), NO_CHECK},
+    {OP_EXACT_EQUAL, Ask(&ConObject::equalityC), NO_FOLD, Ask(&ConObject::equalityC), NO_CHECK},
+    {OP_AND, NO_FOLD, NO_FOLD, Ask(&ConObject::logicalA), TYPE_CHECK},
+    {OP_OR, NO_FOLD, NO_FOLD, Ask(&ConObject::logicalB), TYPE_CHECK},
+    {OP_DOLLAR, NO_FOLD, Ask(&ConObject::dollar), NO_FOLD, TYPE_CHECK},
+};
+
+constexpr size_t MATRIX_ROWS = sizeof MATRIX / sizeof MATRIX[0];
+constexpr int8_t NO_ROW = -1;
+
+// One past the highest operator code that has a row.
+constexpr int CodeLimit() {
+    int limit = 0;
+    for (const MatrixRow& row : MATRIX)
+        limit = row.code + 1 > limit ? row.code + 1 : limit;
+    return limit;
+}
+constexpr int CODE_LIMIT = CodeLimit();
+
+// The row number of each operator code, NO_ROW for codes without one.
+constexpr std::array<int8_t, CODE_LIMIT> RowNumbers() {
+    std::array<int8_t, CODE_LIMIT> numbers{};
+    for (size_t code = 0; code < numbers.size(); ++code)
+        numbers[code] = NO_ROW;
+    for (size_t row = 0; row < MATRIX_ROWS; ++row)
+        numbers[static_cast<size_t>(MATRIX[row].code)] = static_cast<int8_t>(row);
+    return numbers;
+}
+constexpr std::array<int8_t, CODE_LIMIT> ROW_OF_CODE = RowNumbers();
+
+// The row of operator `op`, or null when the code is never folded.
+const MatrixRow* MatrixRowOf(int op) {
+    if (op < 0 || op >= CODE_LIMIT || ROW_OF_CODE[static_cast<size_t>(op)] == NO_ROW)
+        return nullptr;
+    return &MATRIX[ROW_OF_CODE[static_cast<size_t>(op)]];
+}
+
+bool IsNumericType(uint8_t type) {
+    return type == NODE_INTEGER || type == NODE_REAL;
+}
+
+// The path of `row` for two operands of these types and the converter that
+// makes their objects; NO_FOLD (and no converter) for every other pair.
+struct Choice {
+    const Path* path;
+    Converter convert;
+};
+
+Choice ChoosePath(const MatrixRow& row, uint8_t leftType, uint8_t rightType) {
+    if (IsNumericType(leftType) && IsNumericType(rightType))
+        return {&row.numeric, NodeToNumericObject};
+    if (leftType == NODE_STRING && rightType == NODE_STRING)
+        return {&row.text, NodeToStringObject};
+    if (leftType == NODE_BOOLEAN && rightType == NODE_BOOLEAN)
+        return {&row.logic, NodeToLogicObject};
+    return {&NO_FOLD, nullptr};
+}
+
+// ---- the paths: each answers the folded node, or 0 to build the operator --
+
+// The three working objects of a call, in its frame.
+struct Working {
+    ConObject* left;
+    ConObject* right;
+    ConObject* result;
+};
+
+// A numeric operation inside the floating-point guard. A raised fault warns
+// and declines; so do a result that is not finite although both operands are
+// (some libraries' pow answers so without a flag) and a subnormal result,
+// exact or not: the home platform's default state traps on moving one.
+unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
+                          int line, const Working& objects) {
+    // The guard starts before the operands are converted: a subnormal
+    // operand raises its flag inside it rather than trapping outside.
+    FpGuardBegin();
+    NodeToNumericObject(graph, left, objects.left);
+    NodeToNumericObject(graph, right, objects.right);
+    reinterpret_cast<ConUndefinedObject*>(objects.result)->init();
+    ConObject* leftObject = ConLive(objects.left);
+    ConObject* rightObject = ConLive(objects.right);
+    // Volatile operands and outcome keep the operation between the guard's
+    // calls and round its double (on the x87 too) before the status is read.
+    volatile double leftValue = leftObject->getDouble();
+    volatile double rightValue = rightObject->getDouble();
+    volatile double outcome;
+    if (path.kind == PathKind::GUARDED_OBJECT) {
+        (leftObject->*path.arith)(objects.result, rightObject);
+        outcome = ConLive(objects.result)->getDouble();
+    } else {
+        outcome = path.compute(leftValue, rightValue);
+    }
+    const bool flagged = FpGuardEnd();
+
+    const bool lostRange = !FpIsFinite(outcome) && FpIsFinite(leftValue) && FpIsFinite(rightValue);
+    if (flagged || lostRange || FpIsSubnormal(outcome)) {
+        HostWarn(QOR_WARNING_FP_FAULT, line);
+        return 0;
+    }
+    ConObject* result = ConLive(objects.result);
+    if (path.kind == PathKind::GUARDED_DOUBLE) {
+        const long decimals = path.decimals == DecimalRule::SUM
+                                  ? long{leftObject->decimals} + long{rightObject->decimals}
+                                  : FIXED_DECIMALS;
+        if ((result->type & CON_TYPE_HELD) != 0)
+            result->release();
+        reinterpret_cast<ConNumericFloatObject*>(result)->init(outcome, CON_NO_DIGITS, decimals);
+        result = ConLive(result);
+    }
+    return ObjectToNumericNode(result, graph, line);
+}
+
+// A relation or logical operation of the left object on the right one.
+// Numbers are compared with every exception masked (see fpguard.h); a flag
+// raised there is no fault.
+unsigned long FoldRelation(_sgraph* graph, const Choice& choice, unsigned long left,
+                           unsigned long right, int line, const Working& objects) {
+    FpGuardBegin();
+    choice.convert(graph, left, objects.left);
+    choice.convert(graph, right, objects.right);
+    ConObject* leftObject = ConLive(objects.left);
+    const int truth = (leftObject->*choice.path->relation)(ConLive(objects.right));
+    FpGuardEnd();
+    const unsigned long node = SnodeBoolean(graph, truth, line);
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    return node;
+}
+
+// Two STRING operands joined into a new interned text (its terminating zero
+// interned with it).
+unsigned long FoldStrings(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
+                          int line) {
+    const auto* first = reinterpret_cast<const char*>(SnodeAt(graph, left).value);
+    const auto* second = reinterpret_cast<const char*>(SnodeAt(graph, right).value);
+    const size_t firstLength = std::strlen(first);
+    const size_t secondLength = std::strlen(second);
+    auto* buffer = static_cast<char*>(ndbgmalloc(JoinBufferBytes(firstLength, secondLength)));
+    if (buffer == nullptr)
+        return 0;
+    buffer[0] = '\0';
+    path.concat(buffer, first, second);
+    char* text = MPAlloc(buffer, static_cast<unsigned long>(firstLength + secondLength + 1));
+    const unsigned long node = SnodeStringRaw(graph, text, line);
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    ndbgfree(buffer);
+    return node;
+}
+
+// Where no path folds: the row's type check warns about operand types that
+// differ and are not both numeric.
+void CheckTypes(const MatrixRow& row, uint8_t leftType, uint8_t rightType, int line) {
+    if (row.typeCheck && leftType != rightType &&
+        !(IsNumericType(leftType) && IsNumericType(rightType)))
+        HostWarn(QOR_WARNING_OPERAND_TYPES, line);
+}
+
+// The folded node of `op` on two constants, or 0 when it does not fold.
+unsigned long FoldBinary(_sgraph* graph, int op, unsigned long left, unsigned long right,
+                         int line) {
+    ConStorage storage[3];
+    const Working objects{ConSlot(storage[0]), ConSlot(storage[1]), ConSlot(storage[2])};
+    const MatrixRow* row = MatrixRowOf(op);
+    if (row == nullptr)
+        return 0;
+    const uint8_t leftType = SnodeAt(graph, left).type;
+    const uint8_t rightType = SnodeAt(graph, right).type;
+    const Choice choice = ChoosePath(*row, leftType, rightType);
+    switch (choice.path->kind) {
+    case PathKind::NO_FOLD:
+        CheckTypes(*row, leftType, rightType, line);
+        return 0;
+    case PathKind::GUARDED_OBJECT:
+    case PathKind::GUARDED_DOUBLE:
+        return FoldGuarded(graph, *choice.path, left, right, line, objects);
+    case PathKind::RELATION:
+        return FoldRelation(graph, choice, left, right, line, objects);
+    case PathKind::STRINGS:
+        return FoldStrings(graph, *choice.path, left, right, line);
+    }
+    return 0;
+}
+
+// The unfolded operation: an OPERATOR node over the two operands.
+unsigned long BinaryOperatorNode(_sgraph* graph, int op, unsigned long left, unsigned long right,
+                                 int line) {
+    const unsigned long node = SnodeOperator(graph, op, line);
+    SnodeSetLeftRight(graph, node, left, right);
+    return node;
+}
+
+} // namespace
+
+extern "C" {
+
+QOR_API unsigned long QOR_CALL BuildBinaryOperation(_sgraph* graph, int op, unsigned long left,
+                                                    unsigned long right) {
+    const _snode& leftNode = SnodeAt(graph, left);
+    const int line = leftNode.line;
+    // The folding gate: both constants, and no other flag bit in common.
+    const bool constants = (leftNode.flags & SnodeAt(graph, right).flags) == SNODE_CONSTANT;
+    const unsigned long folded = constants ? FoldBinary(graph, op, left, right, line) : 0;
+    return folded != 0 ? folded : BinaryOperatorNode(graph, op, left, right, line);
+}
+
+} // extern "C"

@@ -1,0 +1,98 @@
+// Folding of unary operators: logical not, unary plus and unary minus on a
+// constant; every other case builds the OPERATOR node.
+#include "fold/bridge.h"
+#include "fold/conobject.h"
+#include "fold/fpguard.h"
+
+#include "graph/graph_internal.h"
+#include "host/host.h"
+
+#include <qorgraph/fold.h>
+
+#include <cmath>
+
+namespace {
+
+// The two working objects of a call, in its frame.
+struct Working {
+    ConObject* operand;
+    ConObject* result;
+};
+
+// Logical not of a BOOLEAN constant; any other type warns and declines.
+unsigned long FoldNot(_sgraph* graph, unsigned long operand, int line, const Working& objects) {
+    if (SnodeAt(graph, operand).type != NODE_BOOLEAN) {
+        HostWarn(QOR_WARNING_OPERAND_TYPES, line);
+        return 0;
+    }
+    NodeToLogicObject(graph, operand, objects.operand);
+    const int truth = ConLive(objects.operand)->logicalNot();
+    const unsigned long node = SnodeBoolean(graph, truth, line);
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    return node;
+}
+
+// Unary minus of a numeric constant: always a REAL, the sign bit flipped (0
+// becomes -0.0). A digit count grows by one when the result is not positive,
+// room for the sign, so it never shrinks.
+unsigned long FoldMinus(_sgraph* graph, unsigned long operand, int line, const Working& objects) {
+    const uint8_t type = SnodeAt(graph, operand).type;
+    if (type != NODE_INTEGER && type != NODE_REAL)
+        return 0;
+    // Every exception masked while the double moves (see fpguard.h); a flag
+    // raised here is no fault.
+    FpGuardBegin();
+    NodeToNumericObject(graph, operand, objects.operand);
+    auto* operandObject = static_cast<ConNumericObject*>(ConLive(objects.operand));
+    const double value = -operandObject->getDouble();
+    reinterpret_cast<ConUndefinedObject*>(objects.result)->init();
+
+    const long given = operandObject->getIntDigits();
+    // The quiet comparison: a NaN raises no flag where traps are unmasked.
+    const long digits = given < 0 ? CON_NO_DIGITS : given + (std::islessequal(value, 0.0) ? 1 : 0);
+    reinterpret_cast<ConNumericFloatObject*>(ConLive(objects.result))
+        ->init(value, digits, operandObject->decimals);
+    ConObject* result = ConLive(objects.result);
+    result->type = CON_TYPE_FLOAT;
+    const unsigned long node = ObjectToNumericNode(result, graph, line);
+    FpGuardEnd();
+    return node;
+}
+
+// The folded node of `op` on a constant, or 0 when it does not fold.
+unsigned long FoldUnary(_sgraph* graph, int op, unsigned long operand, int line) {
+    ConStorage storage[2];
+    const Working objects{ConSlot(storage[0]), ConSlot(storage[1])};
+    switch (op) {
+    case OP_NOT:
+        return FoldNot(graph, operand, line, objects);
+    case OP_UNARY_MINUS:
+        return FoldMinus(graph, operand, line, objects);
+    }
+    return 0;
+}
+
+// The unfolded operation: an OPERATOR node with the operand as left child.
+unsigned long UnaryOperatorNode(_sgraph* graph, int op, unsigned long operand, int line) {
+    const unsigned long node = SnodeOperator(graph, op, line);
+    SnodeSetLeftRight(graph, node, operand, 0);
+    return node;
+}
+
+} // namespace
+
+extern "C" {
+
+QOR_API unsigned long QOR_CALL BuildUnaryOperation(_sgraph* graph, int op, unsigned long operand) {
+    const _snode& node = SnodeAt(graph, operand);
+    const int line = node.line;
+    // A constant exactly: the constant flag and no other bit.
+    const bool constant = node.flags == SNODE_CONSTANT;
+    // Unary plus stands for its constant operand itself.
+    if (constant && op == OP_UNARY_PLUS)
+        return operand;
+    const unsigned long folded = constant ? FoldUnary(graph, op, operand, line) : 0;
+    return folded != 0 ? folded : UnaryOperatorNode(graph, op, operand, line);
+}
+
+} // extern "C"
