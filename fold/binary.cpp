@@ -277,15 +277,18 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
 
 // A relation or logical operation of the left object on the right one.
 // Numbers are compared with every exception masked (see fpguard.h); a flag
-// raised there is no fault.
+// raised there is no fault. Texts and truth values need no guard.
 unsigned long FoldRelation(_sgraph* graph, const Choice& choice, unsigned long left,
                            unsigned long right, int line, const Working& objects) {
-    FpGuardBegin();
+    const bool numbers = choice.convert == NodeToNumericObject;
+    if (numbers)
+        FpGuardBegin();
     choice.convert(graph, left, objects.left);
     choice.convert(graph, right, objects.right);
     ConObject* leftObject = ConLive(objects.left);
     const int truth = (leftObject->*choice.path->relation)(ConLive(objects.right));
-    FpGuardEnd();
+    if (numbers)
+        FpGuardEnd();
     const unsigned long node = SnodeBoolean(graph, truth, line);
     SnodeAt(graph, node).flags = SNODE_CONSTANT;
     return node;

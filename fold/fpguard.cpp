@@ -82,19 +82,13 @@ uint16_t X87Status() {
     return status;
 }
 
-uint16_t X87Control() {
-    uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
-    return control;
-}
-
-// The default environment, written only where it differs: reading a control
-// register is cheap, loading one is not.
-void FpDefaultState(uint32_t csr, uint16_t status) {
-    if (HasSse() && csr != MXCSR_DEFAULT)
+// The default environment. Loading MXCSR and the x87 control word is cheap;
+// reading MXCSR and clearing the x87 flags are not, so the flags are cleared
+// only when the status read anyway shows one.
+void FpDefaultState(uint16_t status) {
+    if (HasSse())
         MxcsrWrite(MXCSR_DEFAULT);
-    if (X87Control() != X87_MASKED_CONTROL)
-        asm volatile("fldcw %0" : : "m"(X87_MASKED_CONTROL) : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_MASKED_CONTROL) : "memory");
     if ((status & X87_ALL_FLAGS) != 0)
         asm volatile("fnclex" : : : "memory");
 }
@@ -121,13 +115,13 @@ bool FpGuardEnd() {
 // Both units: doubles are computed with SSE on x86-64 and on the x87 with
 // 32-bit code, and the C library may use either.
 void FpGuardBegin() {
-    FpDefaultState(HasSse() ? MxcsrRead() : MXCSR_DEFAULT, X87Status());
+    FpDefaultState(X87Status());
 }
 
 bool FpGuardEnd() {
     const uint32_t csr = HasSse() ? MxcsrRead() : MXCSR_DEFAULT;
     const uint16_t status = X87Status();
-    FpDefaultState(csr, status);
+    FpDefaultState(status);
     return ((csr | status) & FP_FAULT_FLAGS) != 0;
 }
 
