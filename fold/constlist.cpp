@@ -1,0 +1,257 @@
+// Constant lists: the declaration node of a list of named constants, with
+// its values re-folded, type-checked and numbered automatically.
+#include "fold/constlist.h"
+
+#include "fold/intrinsic.h"
+#include "graph/graph_internal.h"
+#include "host/alloc.h"
+
+#include <qorgraph/fold.h>
+#include <qorgraph/pool.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Lists of at most this many items whose largest written value is at most
+// CONST_DOUBLING_MAX_VALUE are numbered by doubling (as bit flags), all
+// others by steps of one.
+constexpr unsigned long CONST_DOUBLING_MAX_ITEMS = 32;
+constexpr int32_t CONST_DOUBLING_MAX_VALUE = 32;
+// What each REAL value after the first grows by when a list is numbered.
+constexpr double CONST_REAL_STEP = 1.0;
+// The smallest double above every signed 32-bit value.
+constexpr double CONST_INT32_LIMIT = 2147483648.0;
+// Frames the re-folding stack starts with; it doubles when full.
+constexpr uint64_t REFOLD_INITIAL_FRAMES = 64;
+
+// ---- re-folding --------------------------------------------------------
+
+// Where the walk is in an OPERATOR node: about to fold its left operand,
+// its right operand, or to combine the two answers.
+enum class RefoldStage : uint8_t { Left, Right, Combine };
+
+struct RefoldFrame {
+    uint32_t node;
+    uint32_t left; // the left operand's answer, once known
+    RefoldStage stage;
+};
+
+// A growable stack of frames from the host allocator.
+struct RefoldStack {
+    RefoldFrame* frames = nullptr;
+    uint64_t size = 0;
+    uint64_t capacity = 0;
+};
+
+// Pushes the frame of OPERATOR node `node`; the stack doubles when full, so a
+// deep chain costs amortised constant time per level.
+void RefoldPush(RefoldStack& stack, unsigned long node) {
+    if (stack.size == stack.capacity) {
+        stack.capacity = stack.capacity == 0 ? REFOLD_INITIAL_FRAMES : stack.capacity * 2;
+        stack.frames = HostReallocArray(stack.frames, stack.capacity);
+    }
+    stack.frames[stack.size++] = {static_cast<uint32_t>(node), 0, RefoldStage::Left};
+}
+
+// The answer for a node that is no OPERATOR: its intrinsic fold for a call,
+// itself for anything else.
+unsigned long RefoldLeaf(_sgraph* graph, unsigned long node) {
+    if (SnodeAt(graph, node).type == NODE_FUNCALL)
+        return FoldIntrinsicCall(graph, node);
+    return node;
+}
+
+// The node that a walk of `root`'s sub-tree answers. The frame stack stands
+// for the recursion of the definition: an OPERATOR node folds its left
+// operand, then its right operand, then is rebuilt when both answered; a
+// right operand is folded even when the left one answered 0.
+unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root) {
+    if (SnodeAt(graph, root).type != NODE_OPERATOR)
+        return RefoldLeaf(graph, root);
+    unsigned long answer = 0;
+    RefoldPush(stack, root);
+    while (stack.size != 0) {
+        RefoldFrame& frame = stack.frames[stack.size - 1];
+        unsigned long child = 0;
+        switch (frame.stage) {
+        case RefoldStage::Left:
+            frame.stage = RefoldStage::Right;
+            child = SnodeAt(graph, frame.node).left;
+            break;
+        case RefoldStage::Right:
+            frame.left = static_cast<uint32_t>(answer);
+            frame.stage = RefoldStage::Combine;
+            child = SnodeAt(graph, frame.node).right;
+            break;
+        case RefoldStage::Combine: {
+            const unsigned long node = frame.node;
+            const unsigned long left = frame.left;
+            --stack.size;
+            if (left != 0 && answer != 0) {
+                const int op = static_cast<int>(SnodeAt(graph, node).value);
+                answer = BuildBinaryOperation(graph, op, left, answer);
+            } else {
+                answer = node;
+            }
+            continue;
+        }
+        }
+        // `frame` is not used past this point: the push may move the stack.
+        if (SnodeAt(graph, child).type == NODE_OPERATOR)
+            RefoldPush(stack, child);
+        else
+            answer = RefoldLeaf(graph, child);
+    }
+    return answer;
+}
+
+// ---- the list ------------------------------------------------------------
+
+// What the walk over the items learns.
+struct ConstListScan {
+    uint8_t type = NODE_UNDEFINED; // the type of the first value whose type is not 0
+    unsigned long items = 0;
+    unsigned long written = 0;
+    int32_t largest = 0; // the largest written value
+};
+
+// The largest written value after a written REAL `value`: kept when it is
+// greater, else `value` truncated toward zero. A value beyond the 32-bit
+// range counts as the greatest 32-bit value (the conversion itself would be
+// undefined); a NaN is greater than nothing and changes nothing.
+int32_t ConstLargestWithReal(int32_t largest, double value) {
+    if (static_cast<double>(largest) > value || std::isnan(value))
+        return largest;
+    // Here value >= largest >= 0: largest starts at 0 and never falls.
+    if (value >= CONST_INT32_LIMIT)
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+// Walks the items from `list`: folds operator and call values (the item then
+// points at the result), counts items and written values, and checks the
+// types. Answers SNODE_CONST_ACCEPTED, or the status at the item it stopped.
+int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
+    for (unsigned long item = list; item != 0; item = SnodeAt(graph, item).left) {
+        const unsigned long value = SnodeAt(graph, item).right;
+        const uint8_t type = SnodeAt(graph, value).type; // before any folding
+        const bool marked = SnodeAt(graph, item).origin == SNODE_VALUE_WRITTEN;
+        if (scan.type == NODE_UNDEFINED)
+            scan.type = type;
+        if (type == NODE_INTEGER) {
+            if (marked) {
+                ++scan.written;
+                const int32_t number = static_cast<int32_t>(SnodeAt(graph, value).value);
+                if (number > scan.largest)
+                    scan.largest = number;
+            }
+        } else if (type == NODE_REAL) {
+            if (marked) {
+                ++scan.written;
+                const auto* record = reinterpret_cast<const REAL64*>(SnodeAt(graph, value).value);
+                scan.largest = ConstLargestWithReal(scan.largest, record->value);
+            }
+        } else if (type == NODE_OPERATOR || type == NODE_FUNCALL) {
+            const unsigned long folded = FoldConstExpression(graph, value);
+            if (folded == 0 || folded == value)
+                return SNODE_CONST_IRREDUCIBLE;
+            SnodeSetRight(graph, item, folded);
+            ++scan.written;
+        } else {
+            ++scan.written;
+        }
+        if (type != scan.type)
+            return SNODE_CONST_TYPE_DIFFERS;
+        ++scan.items;
+    }
+    return SNODE_CONST_ACCEPTED;
+}
+
+// Points REAL node `node` at a pooled record of `value` with the digits and
+// decimals of its own. The old record may be shared with other nodes, so it
+// is never changed.
+void ConstSetReal(_sgraph* graph, unsigned long node, double value) {
+    REAL64 record = *reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
+    record.value = value;
+    char* pooled = MPAlloc(reinterpret_cast<char*>(&record), sizeof record);
+    SnodeAt(graph, node).value = reinterpret_cast<intptr_t>(pooled);
+}
+
+// The number of REAL node `node`, read through its record.
+double ConstRealOf(_sgraph* graph, unsigned long node) {
+    return reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value)->value;
+}
+
+// Numbers the values of the list from `list`. INTEGER values count on from
+// the first item's value (0 counting as 1), doubling or stepping by one; the
+// counter wraps as 32-bit flag words do. REAL values after the first grow by
+// CONST_REAL_STEP each, a first 0.0 becomes 1.0. An item without a value
+// node keeps none: its value counts as 0, and node 0 is never written (only
+// the first item can lack one here; a later one differs in type).
+void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doubling) {
+    const unsigned long first = SnodeAt(graph, list).right;
+    uint32_t counter = 0;
+    if (type == NODE_INTEGER) {
+        if (first != 0)
+            counter = static_cast<uint32_t>(static_cast<int32_t>(SnodeAt(graph, first).value));
+        if (counter == 0) {
+            counter = 1;
+            if (first != 0)
+                SnodeAt(graph, first).value = 1;
+        }
+    } else if (type == NODE_REAL && first != 0 && ConstRealOf(graph, first) == 0.0) {
+        ConstSetReal(graph, first, 1.0);
+    }
+    for (unsigned long item = SnodeAt(graph, list).left; item != 0;
+         item = SnodeAt(graph, item).left) {
+        const unsigned long value = SnodeAt(graph, item).right;
+        const uint8_t valueType = SnodeAt(graph, value).type;
+        if (valueType == NODE_INTEGER) {
+            counter = doubling ? counter * 2 : counter + 1;
+            SnodeAt(graph, value).value = static_cast<int32_t>(counter);
+        } else if (valueType == NODE_REAL) {
+            ConstSetReal(graph, value, ConstRealOf(graph, value) + CONST_REAL_STEP);
+        }
+    }
+}
+
+} // namespace
+
+// One walk with a stack of its own, released before the answer goes back.
+unsigned long FoldConstExpression(_sgraph* graph, unsigned long node) {
+    RefoldStack stack;
+    const unsigned long answer = RefoldTree(graph, stack, node);
+    ndbgfree(stack.frames);
+    return answer;
+}
+
+// The declaration node of a constant list. It is returned in every case;
+// *status tells whether the list was accepted, and a list stops at its first
+// value that does not reduce or whose type differs, keeping what was done
+// before. Values are numbered when at most one of them was written.
+extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned long list, int line,
+                                                     int* status) {
+    const unsigned long declaration = Snode(graph, NODE_VARDECL, line);
+    SnodeAt(graph, declaration).value = SNODE_CONST_DECLARATION;
+    SnodeSetLeft(graph, declaration, list);
+    *status = SNODE_CONST_ACCEPTED;
+
+    ConstListScan scan;
+    const int walked = ConstListWalk(graph, list, scan);
+    if (walked != SNODE_CONST_ACCEPTED) {
+        *status = walked;
+        return declaration;
+    }
+    if (scan.written == scan.items)
+        return declaration;
+    if (scan.written > 1) {
+        *status = SNODE_CONST_PARTLY;
+        return declaration;
+    }
+    const bool doubling =
+        scan.items <= CONST_DOUBLING_MAX_ITEMS && scan.largest <= CONST_DOUBLING_MAX_VALUE;
+    ConstListNumber(graph, list, scan.type, doubling);
+    return declaration;
+}
