@@ -1,0 +1,230 @@
+// The scanner: numbers, strings with their escapes, names and keywords,
+// operators, comments from `#` to the end of the line.
+#include "lexer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The longest count a REAL64 record can carry in its 16-bit fields.
+constexpr size_t kMaxDigitCount = 32767; // digits
+
+const char* const kKeywords[] = {"and", "const", "do",    "end",  "false", "for",  "nil",
+                                 "not", "or",    "print", "step", "to",    "true", "while"};
+
+// Longest first, so that `**` is not read as two `*`.
+const char* const kPunctuation[] = {"**", ":=", "<=", ">=", "==", "!=", "+", "-", "*", "/",
+                                    "%",  "<",  ">",  "=",  "$",  "(",  ")", ",", ";"};
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+int HexValue(char c) {
+    if (IsDigit(c))
+        return c - '0';
+    const char lower = LowerAscii(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// A byte for a message: itself when printable, else its escape.
+std::string ByteText(unsigned char byte) {
+    char text[8];
+    if (byte >= 0x20 && byte < 0x7F)
+        std::snprintf(text, sizeof text, "'%c'", byte);
+    else
+        std::snprintf(text, sizeof text, "'\\x%02X'", byte);
+    return text;
+}
+
+char Peek(const Lexer& lexer, size_t ahead = 0) {
+    const size_t at = lexer.pos + ahead;
+    return at < lexer.source->size() ? (*lexer.source)[at] : '\0';
+}
+
+bool AtEnd(const Lexer& lexer) {
+    return lexer.pos >= lexer.source->size();
+}
+
+// An integer, or a real with at least one digit on each side of the point.
+// A real keeps its integer-digit and decimal counts as written: "2.50" is
+// 2.5 with 1 integer digit and 2 decimals.
+void LexNumber(Lexer& lexer, Token& token) {
+    const size_t begin = lexer.pos;
+    while (IsDigit(Peek(lexer)))
+        ++lexer.pos;
+    const size_t digits = lexer.pos - begin;
+    if (Peek(lexer) != '.') {
+        token.kind = TOKEN_INTEGER;
+        token.text = lexer.source->substr(begin, digits);
+        int64_t value = 0;
+        for (char c : token.text) {
+            value = value * 10 + (c - '0');
+            if (value > INT32_MAX)
+                throw SourceError{token.line, "the integer " + token.text + " is out of range"};
+        }
+        token.integer = static_cast<int32_t>(value);
+        return;
+    }
+    ++lexer.pos;
+    const size_t fraction = lexer.pos;
+    while (IsDigit(Peek(lexer)))
+        ++lexer.pos;
+    const size_t decimals = lexer.pos - fraction;
+    token.kind = TOKEN_REAL;
+    token.text = lexer.source->substr(begin, lexer.pos - begin);
+    if (decimals == 0)
+        throw SourceError{token.line, "a digit must follow the point of " + token.text};
+    if (digits > kMaxDigitCount || decimals > kMaxDigitCount)
+        throw SourceError{token.line,
+                          "the real " + token.text.substr(0, 20) + "... has too many digits"};
+    token.real.value = std::strtod(token.text.c_str(), nullptr);
+    if (!std::isfinite(token.real.value))
+        throw SourceError{token.line, "the real " + token.text + " is out of range"};
+    token.real.digits = static_cast<int16_t>(digits);
+    token.real.decimals = static_cast<int16_t>(decimals);
+}
+
+// A string in double quotes on one line. Escapes: \" \\ and \xHH; a zero
+// byte cannot be written, since node texts end at the first zero.
+void LexString(Lexer& lexer, Token& token) {
+    token.kind = TOKEN_STRING;
+    ++lexer.pos;
+    for (;;) {
+        if (AtEnd(lexer) || Peek(lexer) == '\n')
+            throw SourceError{token.line, "the string lacks its closing quote"};
+        const char c = Peek(lexer);
+        ++lexer.pos;
+        if (c == '"')
+            return;
+        if (c != '\\') {
+            token.text += c;
+            continue;
+        }
+        const char escape = Peek(lexer);
+        ++lexer.pos;
+        if (escape == '"' || escape == '\\') {
+            token.text += escape;
+        } else if (escape == 'x' && HexValue(Peek(lexer)) >= 0 && HexValue(Peek(lexer, 1)) >= 0) {
+            const int byte = HexValue(Peek(lexer)) * 16 + HexValue(Peek(lexer, 1));
+            lexer.pos += 2;
+            if (byte == 0)
+                throw SourceError{token.line, "a string cannot hold a zero byte"};
+            token.text += static_cast<char>(byte);
+        } else {
+            throw SourceError{token.line, "unknown escape \\" + std::string(1, escape) +
+                                              " (the escapes are \\\", \\\\ and \\xHH)"};
+        }
+    }
+}
+
+void LexWord(Lexer& lexer, Token& token) {
+    const size_t begin = lexer.pos;
+    while (IsNameStart(Peek(lexer)) || IsDigit(Peek(lexer)))
+        ++lexer.pos;
+    token.text = lexer.source->substr(begin, lexer.pos - begin);
+    std::string lower = token.text;
+    for (char& c : lower)
+        c = LowerAscii(c);
+    token.kind = TOKEN_NAME;
+    for (const char* keyword : kKeywords) {
+        if (lower == keyword) {
+            token.kind = TOKEN_KEYWORD;
+            token.text = lower;
+        }
+    }
+}
+
+void LexPunctuation(Lexer& lexer, Token& token) {
+    for (const char* punct : kPunctuation) {
+        const size_t length = std::strlen(punct);
+        if (lexer.source->compare(lexer.pos, length, punct) == 0) {
+            token.kind = TOKEN_PUNCT;
+            token.text = punct;
+            lexer.pos += length;
+            return;
+        }
+    }
+    throw SourceError{token.line,
+                      "unexpected character " + ByteText(static_cast<unsigned char>(Peek(lexer)))};
+}
+
+} // namespace
+
+Lexer LexerStart(const std::string& source) {
+    return Lexer{&source, 0, 1};
+}
+
+Token LexerNext(Lexer& lexer) {
+    for (;;) {
+        const char c = Peek(lexer);
+        if (AtEnd(lexer))
+            break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++lexer.pos;
+        } else if (c == '#') {
+            while (!AtEnd(lexer) && Peek(lexer) != '\n')
+                ++lexer.pos;
+        } else {
+            break;
+        }
+    }
+    Token token;
+    token.line = lexer.line;
+    if (AtEnd(lexer))
+        return token;
+    const char c = Peek(lexer);
+    if (c == '\n') {
+        ++lexer.pos;
+        ++lexer.line;
+        token.kind = TOKEN_NEWLINE;
+    } else if (IsDigit(c)) {
+        LexNumber(lexer, token);
+    } else if (c == '"') {
+        LexString(lexer, token);
+    } else if (IsNameStart(c)) {
+        LexWord(lexer, token);
+    } else {
+        LexPunctuation(lexer, token);
+    }
+    return token;
+}
+
+std::string TokenDescription(const Token& token) {
+    switch (token.kind) {
+    case TOKEN_END:
+        return "the end of the source";
+    case TOKEN_NEWLINE:
+        return "the end of the line";
+    case TOKEN_STRING:
+        return "a string";
+    case TOKEN_INTEGER:
+    case TOKEN_REAL:
+    case TOKEN_NAME:
+    case TOKEN_KEYWORD:
+    case TOKEN_PUNCT:
+        break;
+    }
+    return "'" + token.text + "'";
+}
+
+bool NamesEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// The tokens of the qorfold language and the hand-written scanner that makes
+// them from the source bytes.
+#ifndef QORFOLD_LEXER_H
+#define QORFOLD_LEXER_H
+
+#include <qorgraph.h>
+
+#include <cstdint>
+#include <string>
+
+// A fault in the source: where it is and what is wrong. The lexer and the
+// parser throw it; the first one ends the run.
+struct SourceError {
+    int line;
+    std::string message;
+};
+
+enum TokenKind {
+    TOKEN_END,     // no more source
+    TOKEN_NEWLINE, // ends a statement, as `;` does
+    TOKEN_INTEGER,
+    TOKEN_REAL,
+    TOKEN_STRING,
+    TOKEN_NAME,
+    TOKEN_KEYWORD, // text in lower case: the language ignores the case of words
+    TOKEN_PUNCT    // operators and punctuation, text as written
+};
+
+struct Token {
+    TokenKind kind = TOKEN_END;
+    std::string text; // spelling; for a STRING the bytes it stands for
+    int line = 1;
+    int32_t integer = 0; // TOKEN_INTEGER
+    REAL64 real = {};    // TOKEN_REAL: value, integer digits and decimals as written
+};
+
+struct Lexer {
+    const std::string* source;
+    size_t pos;
+    int line;
+};
+
+Lexer LexerStart(const std::string& source);
+
+// The next token of the source. Throws SourceError on a malformed token.
+Token LexerNext(Lexer& lexer);
+
+// The token as an error message names it: "'do'", "the end of the line".
+std::string TokenDescription(const Token& token);
+
+// True when the two names are equal ignoring the case of the ASCII letters,
+// as the symbol table compares them.
+bool NamesEqual(const std::string& a, const std::string& b);
+
+#endif // QORFOLD_LEXER_H

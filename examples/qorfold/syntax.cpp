@@ -1,0 +1,67 @@
+// The operator table of the qorfold language.
+#include "syntax.h"
+
+#include <cstring>
+
+namespace {
+
+const OperatorSpelling kBinary[] = {
+    {"or", OP_OR, LEVEL_OR},
+    {"and", OP_AND, LEVEL_AND},
+    {"=", OP_EQUAL, LEVEL_COMPARE},
+    {"==", OP_EXACT_EQUAL, LEVEL_COMPARE},
+    {"!=", OP_NOT_EQUAL, LEVEL_COMPARE},
+    {"<", OP_LESS, LEVEL_COMPARE},
+    {">", OP_GREATER, LEVEL_COMPARE},
+    {"<=", OP_LESS_EQUAL, LEVEL_COMPARE},
+    {">=", OP_GREATER_EQUAL, LEVEL_COMPARE},
+    {"$", OP_DOLLAR, LEVEL_COMPARE},
+    {"+", OP_ADD, LEVEL_ADD},
+    {"-", OP_SUBTRACT, LEVEL_ADD},
+    {"*", OP_MULTIPLY, LEVEL_MULTIPLY},
+    {"/", OP_DIVIDE, LEVEL_MULTIPLY},
+    {"%", OP_MODULO, LEVEL_MULTIPLY},
+    {"**", OP_POWER, LEVEL_POWER},
+    // Statements only: the parser never meets it inside an expression.
+    {":=", QORFOLD_ASSIGN, LEVEL_OR},
+};
+
+const OperatorSpelling kPrefix[] = {
+    {"not", OP_NOT, LEVEL_NOT},
+    {"+", OP_UNARY_PLUS, LEVEL_PREFIX},
+    {"-", OP_UNARY_MINUS, LEVEL_PREFIX},
+};
+
+template <size_t N>
+const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text,
+                                     Level level) {
+    for (const OperatorSpelling& entry : table) {
+        if (entry.level == level && std::strcmp(entry.text, text) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+template <size_t N>
+const OperatorSpelling* FindCode(const OperatorSpelling (&table)[N], int code) {
+    for (const OperatorSpelling& entry : table) {
+        if (entry.code == code)
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const OperatorSpelling* BinaryBySpelling(const char* text, Level level) {
+    return level == LEVEL_OR && std::strcmp(text, ":=") == 0 ? nullptr
+                                                             : FindSpelling(kBinary, text, level);
+}
+
+const OperatorSpelling* PrefixBySpelling(const char* text, Level level) {
+    return FindSpelling(kPrefix, text, level);
+}
+
+const OperatorSpelling* OperatorByCode(int code, bool unary) {
+    return unary ? FindCode(kPrefix, code) : FindCode(kBinary, code);
+}

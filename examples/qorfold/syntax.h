@@ -1,0 +1,57 @@
+// What the parser, the printer and the DOT writer agree on: the spelling,
+// code and binding strength of every operator of the qorfold language, and
+// the one way the front end reaches a node.
+#ifndef QORFOLD_SYNTAX_H
+#define QORFOLD_SYNTAX_H
+
+#include <qorgraph.h>
+
+// Deepest nesting the parser follows (parentheses, prefix operators, calls,
+// loops), and the deepest operator tree it builds: beyond it the source is
+// refused with an error instead of exhausting the stack.
+constexpr int QORFOLD_MAX_NESTING = 200; // levels
+
+// The code an assignment `name := value` carries in its OPERATOR node: the
+// library never folds it.
+constexpr int QORFOLD_ASSIGN = '=';
+
+// Binding strength, weakest first. A prefix operator binds its operand at its
+// own level; a binary operator of LEVEL_POWER groups to the right.
+enum Level {
+    LEVEL_OR = 1,
+    LEVEL_AND,
+    LEVEL_NOT,
+    LEVEL_COMPARE,
+    LEVEL_ADD,
+    LEVEL_MULTIPLY,
+    LEVEL_PREFIX,
+    LEVEL_POWER,
+    LEVEL_PRIMARY
+};
+
+struct OperatorSpelling {
+    const char* text; // as written in the source
+    int code;         // the library's operator code (enum QOROPERATOR)
+    Level level;
+};
+
+// The binary operator spelled `text` at `level`, or nullptr.
+const OperatorSpelling* BinaryBySpelling(const char* text, Level level);
+// The prefix operator spelled `text` at `level`, or nullptr.
+const OperatorSpelling* PrefixBySpelling(const char* text, Level level);
+// The operator an OPERATOR node carries: prefix codes when `unary`, else
+// binary ones and the assignment. nullptr for a code the language lacks.
+const OperatorSpelling* OperatorByCode(int code, bool unary);
+
+// The node at `index`. Any call that creates nodes may move the array:
+// never keep the pointer across such a call, ask again.
+inline _snode* NodeAt(_sgraph* graph, unsigned long index) {
+    return &graph->nodes[index];
+}
+
+// The loop record of a FOR-ITERATION or WHILE-ITERATION node.
+inline _siter* LoopAt(_sgraph* graph, unsigned long index) {
+    return reinterpret_cast<_siter*>(NodeAt(graph, index)->value);
+}
+
+#endif // QORFOLD_SYNTAX_H
