@@ -56,6 +56,18 @@ const SummaryRow kRows[] = {
      "guard/fenv", "guard/none", kNoTarget},
     {SummaryKind::kDifference, "floating-point guard on MXCSR alone: cost per guard (ns)",
      "guard/mxcsr", "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: read MXCSR (stmxcsr)", "guard/part/stmxcsr",
+     "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: load MXCSR (ldmxcsr)", "guard/part/ldmxcsr",
+     "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: read the x87 status word (fnstsw)", "guard/part/fnstsw",
+     "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: read the x87 control word (fnstcw)",
+     "guard/part/fnstcw", "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: load the x87 control word (fldcw)", "guard/part/fldcw",
+     "guard/none", kNoTarget},
+    {SummaryKind::kDifference, "guard part: clear the x87 flags (fnclex)", "guard/part/fnclex",
+     "guard/none", kNoTarget},
     {SummaryKind::kRatio, "MPAlloc hits, 1,000 strings / unordered_set over an arena",
      "pool/hit/MPAlloc/1000", "pool/hit/unordered_set/1000", 1.5},
     {SummaryKind::kRatio, "MPAlloc hits, 4,000 strings / unordered_set over an arena",
@@ -83,6 +95,8 @@ const SummaryRow kRows[] = {
      1.3},
     {SummaryKind::kSpread, "scaling, reset per node, 10k / 100k / 1M / 10M", "scale/reset", nullptr,
      1.3},
+    {SummaryKind::kSpread, "scaling, memcpy per record, 10k / 100k / 1M / 10M (reference)",
+     "scale/memcpy", nullptr, kNoTarget},
 };
 
 // ns per item of each benchmark that ran: its median over the repetitions

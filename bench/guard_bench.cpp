@@ -1,0 +1,166 @@
+// The floating-point guard on its own, around one multiply: no guard at all,
+// a guard on the fenv.h calls, one on the SSE control/status register alone,
+// and the folder's own guard. What a guard costs is its time minus the bare
+// multiply's.
+#include "bench.h"
+
+#include "fold/fpguard.h"
+
+#include <cfenv>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define BENCH_HAVE_MXCSR 1
+#endif
+
+namespace {
+
+// Guarded multiplies per iteration.
+constexpr uint32_t kGuardRounds = 100'000;
+
+// The faults a folded computation must not raise; inexact alone is no fault.
+constexpr int kGuardFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+
+// Operands read through volatile so that no multiply is folded or hoisted.
+volatile double guardLeft = 1.5;
+volatile double guardRight = 2.25;
+volatile double guardProduct;
+volatile int guardRaised;
+
+void GuardNone(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < kGuardRounds; ++i)
+                guardProduct = guardLeft * guardRight;
+        });
+    }
+    BenchItems(state, kGuardRounds);
+}
+
+void GuardFenv(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+                std::feclearexcept(FE_ALL_EXCEPT);
+                guardProduct = guardLeft * guardRight;
+                guardRaised = std::fetestexcept(kGuardFaults);
+                std::fesetenv(FE_DFL_ENV);
+            }
+        });
+    }
+    BenchItems(state, kGuardRounds);
+}
+
+void GuardLibrary(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+                FpGuardBegin();
+                guardProduct = guardLeft * guardRight;
+                guardRaised = FpGuardEnd();
+            }
+        });
+    }
+    BenchItems(state, kGuardRounds);
+}
+
+#ifdef BENCH_HAVE_MXCSR
+// MXCSR with every exception masked, round to nearest and no flag set: the
+// default state, entered before the computation and restored after it.
+constexpr unsigned int kMxcsrDefault = 0x1F80;
+// Invalid, denormal, zero-divide, overflow and underflow flags (not precision).
+constexpr unsigned int kMxcsrFaults = 0x1F;
+
+void GuardMxcsr(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+                _mm_setcsr(kMxcsrDefault);
+                guardProduct = guardLeft * guardRight;
+                guardRaised = static_cast<int>(_mm_getcsr() & kMxcsrFaults);
+                _mm_setcsr(kMxcsrDefault);
+            }
+        });
+    }
+    BenchItems(state, kGuardRounds);
+}
+
+// The guard's parts one by one, each around the same multiply, so that the
+// cost of a guard can be split into the instructions it is made of.
+volatile uint32_t guardCsr;
+volatile uint16_t guardWord;
+const uint16_t kX87MaskedControl = 0x037F;
+
+void GuardPartStmxcsr() {
+    uint32_t csr;
+    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
+    guardCsr = csr;
+}
+void GuardPartLdmxcsr() {
+    const uint32_t csr = kMxcsrDefault;
+    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+}
+void GuardPartFnstsw() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    guardWord = status;
+}
+void GuardPartFnstcw() {
+    uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
+    guardWord = control;
+}
+void GuardPartFnclex() {
+    asm volatile("fnclex" : : : "memory");
+}
+void GuardPartFldcw() {
+    asm volatile("fldcw %0" : : "m"(kX87MaskedControl) : "memory");
+}
+
+using GuardPart = void (*)();
+
+void GuardParts(benchmark::State& state, GuardPart part) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+                part();
+                guardProduct = guardLeft * guardRight;
+            }
+        });
+    }
+    BenchItems(state, kGuardRounds);
+}
+#endif
+
+} // namespace
+
+BENCHMARK(GuardNone)->Name("guard/none")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(GuardFenv)->Name("guard/fenv")->UseManualTime()->Unit(benchmark::kMicrosecond);
+#ifdef BENCH_HAVE_MXCSR
+BENCHMARK(GuardMxcsr)->Name("guard/mxcsr")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, stmxcsr, GuardPartStmxcsr)
+    ->Name("guard/part/stmxcsr")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, ldmxcsr, GuardPartLdmxcsr)
+    ->Name("guard/part/ldmxcsr")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, fnstsw, GuardPartFnstsw)
+    ->Name("guard/part/fnstsw")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, fnstcw, GuardPartFnstcw)
+    ->Name("guard/part/fnstcw")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, fnclex, GuardPartFnclex)
+    ->Name("guard/part/fnclex")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardParts, fldcw, GuardPartFldcw)
+    ->Name("guard/part/fldcw")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+#endif
+BENCHMARK(GuardLibrary)->Name("guard/library")->UseManualTime()->Unit(benchmark::kMicrosecond);

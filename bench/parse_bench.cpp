@@ -1,0 +1,98 @@
+// A parser's load: a long sum of identifiers, a + b + c + ..., each operator
+// built through BuildBinaryOperation without folding (identifiers are not
+// constants). Beside it the same nodes made with SnodeOperator and
+// SnodeSetLeftRight (what the folding gate costs) and pushed into a vector
+// (what a front end's own array would cost).
+#include "bench.h"
+
+namespace {
+
+// Binary operations per iteration; each adds an IDENTIFIER and an OPERATOR.
+constexpr uint32_t kParseOperations = 1'000'000;
+// Nodes a sum of kParseOperations operations takes: the first identifier,
+// then an identifier and an operator per operation.
+constexpr uint32_t kParseNodes = 2 * kParseOperations + 1;
+constexpr int kParseLine = 40;
+// Distinct names the identifiers cycle through (a power of two).
+constexpr uint32_t kParseNames = 256;
+
+char* ParseName(const std::vector<std::string>& names, uint32_t i) {
+    return const_cast<char*>(names[i % kParseNames].c_str());
+}
+
+void ParseBuildBinaryOperation(benchmark::State& state) {
+    const std::vector<std::string> names = BenchNames(kParseNames, 1);
+    _sgraph* graph = BenchTouchedGraph(kParseNodes);
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), kParseLine);
+            for (uint32_t i = 1; i <= kParseOperations; ++i) {
+                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), kParseLine);
+                sum = BuildBinaryOperation(graph, OP_ADD, sum, term);
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+        SgraphReset(graph);
+    }
+    BenchItems(state, kParseOperations);
+    SgraphDelete(graph);
+}
+
+void ParseSnodeOperator(benchmark::State& state) {
+    const std::vector<std::string> names = BenchNames(kParseNames, 1);
+    _sgraph* graph = BenchTouchedGraph(kParseNodes);
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), kParseLine);
+            for (uint32_t i = 1; i <= kParseOperations; ++i) {
+                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), kParseLine);
+                const unsigned long op = SnodeOperator(graph, OP_ADD, kParseLine);
+                sum = SnodeSetLeftRight(graph, op, sum, term);
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+        SgraphReset(graph);
+    }
+    BenchItems(state, kParseOperations);
+    SgraphDelete(graph);
+}
+
+void ParseVector(benchmark::State& state) {
+    const std::vector<std::string> names = BenchNames(kParseNames, 1);
+    std::vector<_snode> nodes(kParseNodes + 1);
+    for (auto _ : state) {
+        nodes.resize(1);
+        BenchTimed(state, [&] {
+            _snode first = BenchRecord(NODE_IDENTIFIER, kParseLine);
+            first.value = reinterpret_cast<intptr_t>(ParseName(names, 0));
+            nodes.push_back(first);
+            uint32_t sum = 1;
+            for (uint32_t i = 1; i <= kParseOperations; ++i) {
+                _snode term = BenchRecord(NODE_IDENTIFIER, kParseLine);
+                term.value = reinterpret_cast<intptr_t>(ParseName(names, i));
+                nodes.push_back(term);
+                _snode op = BenchRecord(NODE_OPERATOR, kParseLine);
+                op.value = OP_ADD;
+                op.left = sum;
+                op.right = static_cast<uint32_t>(nodes.size() - 1);
+                nodes.push_back(op);
+                sum = static_cast<uint32_t>(nodes.size() - 1);
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+        benchmark::DoNotOptimize(nodes.data());
+    }
+    BenchItems(state, kParseOperations);
+}
+
+} // namespace
+
+BENCHMARK(ParseBuildBinaryOperation)
+    ->Name("parse/BuildBinaryOperation")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseSnodeOperator)
+    ->Name("parse/SnodeOperator")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseVector)->Name("parse/vector")->UseManualTime()->Unit(benchmark::kMillisecond);
