@@ -11,6 +11,8 @@
 # "# exit: N" give the arguments and the status, and the sample's name is the
 # last argument. On a mismatch the actual texts are written to ACTUAL.
 
+cmake_policy(VERSION 3.25)
+
 set(args "")
 if(DEFINED ARGS)
   separate_arguments(args UNIX_COMMAND "${ARGS}")

@@ -4,6 +4,8 @@
 #   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DDOT=dot -DSAMPLES=dir
 #         -DOUTDIR=dir -DNAMES=a,b -P dot_check.cmake
 
+cmake_policy(VERSION 3.25)
+
 file(MAKE_DIRECTORY ${OUTDIR})
 string(REPLACE "," ";" names "${NAMES}")
 foreach(name IN LISTS names)

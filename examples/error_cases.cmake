@@ -5,6 +5,8 @@
 #
 #   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir -P error_cases.cmake
 
+cmake_policy(VERSION 3.25)
+
 set(failures "")
 
 # check_run(<status> <expected stderr> <expected stdout> <args...>)

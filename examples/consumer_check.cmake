@@ -1,0 +1,42 @@
+# Installs the build into PREFIX, then configures, builds and runs the
+# consumer project (examples/consumer) against it through find_package, as a
+# project of its own would, and compares what it prints with EXPECTED.
+#
+#   cmake -DBUILD_DIR=build -DPREFIX=dir -DWORK=dir -DSOURCE=examples/consumer
+#         -DEXPECTED=consumer.out -DGENERATOR=Ninja [-DC_COMPILER=cc]
+#         [-DTOOLCHAIN=file] [-DBUILD_TYPE=type] -P consumer_check.cmake
+
+cmake_policy(VERSION 3.25)
+
+file(REMOVE_RECURSE ${PREFIX} ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "installing ${BUILD_DIR} into ${PREFIX} failed")
+endif()
+
+set(configure -S ${SOURCE} -B ${WORK} -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${PREFIX})
+if(C_COMPILER)
+  list(APPEND configure -DCMAKE_C_COMPILER=${C_COMPILER})
+endif()
+if(TOOLCHAIN)
+  list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
+if(BUILD_TYPE)
+  list(APPEND configure -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+endif()
+function(run_step name)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the consumer's ${name} failed:\n${out}\n${err}")
+  endif()
+endfunction()
+run_step(configure ${configure})
+run_step(build --build ${WORK})
+
+execute_process(COMMAND ${WORK}/consumer RESULT_VARIABLE status OUTPUT_VARIABLE out)
+file(READ ${EXPECTED} want)
+if(NOT status EQUAL 0 OR NOT out STREQUAL want)
+  message(FATAL_ERROR "the consumer ran with status ${status} and printed:\n${out}")
+endif()
