@@ -189,9 +189,12 @@ double ConstRealOf(_sgraph* graph, unsigned long node) {
 // counter wraps as 32-bit flag words do. REAL values after the first grow by
 // CONST_REAL_STEP each, a first 0.0 becomes 1.0. An item without a value
 // node keeps none: its value counts as 0, and node 0 is never written (only
-// the first item can lack one here; a later one differs in type).
+// the first item can lack one here; a later one differs in type). The same
+// holds for a first value node of type UNDEFINED, which the list type skips
+// too: it is neither read as nor written as a number.
 void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doubling) {
-    const unsigned long first = SnodeAt(graph, list).right;
+    const unsigned long value0 = SnodeAt(graph, list).right;
+    const unsigned long first = SnodeAt(graph, value0).type == type ? value0 : 0;
     uint32_t counter = 0;
     if (type == NODE_INTEGER) {
         if (first != 0)

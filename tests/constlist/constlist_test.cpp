@@ -207,6 +207,30 @@ TEST_F(ConstListTest, ItemWithoutValueIsNeverGivenNodeZero) {
     EXPECT_EQ(std::memcmp(&SnodeAt(graph.get(), 0), &null, sizeof null), 0);
 }
 
+// A first value node of type UNDEFINED is skipped by the list type like a
+// missing one, and is neither read nor written as a number: the list type
+// comes from the next value.
+TEST_F(ConstListTest, UndefinedFirstValueIsNeitherReadNorNumbered) {
+    auto graph = NewGraph();
+    REAL64 half = {0.5, 1, 1};
+    const unsigned long undefined = Snode(graph.get(), NODE_UNDEFINED, 1);
+    const unsigned long real = SnodeReal(graph.get(), &half, 1);
+    const unsigned long integers[] = {Snode(graph.get(), NODE_UNDEFINED, 1),
+                                      SnodeInteger(graph.get(), 0, 1)};
+    const unsigned long realList =
+        List(graph.get(), {Item(graph.get(), undefined, false), Item(graph.get(), real, false)});
+    EXPECT_EQ(Declare(graph.get(), realList).status, SNODE_CONST_ACCEPTED);
+    EXPECT_EQ(RealOf(graph.get(), real)->value, 1.5);
+    const unsigned long intList = List(graph.get(), {Item(graph.get(), integers[0], false),
+                                                     Item(graph.get(), integers[1], false)});
+    EXPECT_EQ(Declare(graph.get(), intList).status, SNODE_CONST_ACCEPTED);
+    EXPECT_EQ(SnodeAt(graph.get(), integers[1]).value, 2);
+    for (unsigned long node : {undefined, integers[0]}) {
+        EXPECT_EQ(SnodeAt(graph.get(), node).type, NODE_UNDEFINED);
+        EXPECT_EQ(SnodeAt(graph.get(), node).value, 0);
+    }
+}
+
 TEST_F(ConstListTest, OperatorOverIdentifierIsRebuiltAndAccepted) {
     auto graph = NewGraph(2);
     const unsigned long x = SnodeIdentifier(graph.get(), kX, 1);

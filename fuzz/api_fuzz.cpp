@@ -1,0 +1,639 @@
+// Reads its input as a sequence of in-contract calls of every family and
+// checks the library's invariants after each one.
+//
+// The input is a byte stream: one byte picks the operation, the following
+// bytes its arguments (a missing byte reads as 0). The driver keeps every
+// call inside the contract a front end must meet: links never close a cycle,
+// text-carrying nodes always carry a text, table items are identifiers or
+// aliases, and the strings the driver pools itself never coincide with those
+// the folder interns (they never end in a zero byte and are never 12 long).
+#include "graph/graph_internal.h"
+
+#include <qorcfe.h>
+#include <qorerr.h>
+#include <qorgraph.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, unsigned long a = 0, unsigned long b = 0) {
+    std::fprintf(stderr, "invariant broken: %s (%lu, %lu)\n", what, a, b);
+    std::abort();
+}
+
+#define CHECK(condition, ...)                                                                      \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            Fail(#condition, ##__VA_ARGS__);                                                       \
+    } while (0)
+
+class Input {
+  public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool done() const { return pos_ >= size_; }
+    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint16_t word() { return static_cast<uint16_t>(byte() | byte() << 8); }
+    int32_t integer() { return static_cast<int32_t>(word() | uint32_t{word()} << 16); }
+
+  private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// Texts the nodes point to: they live as long as the process, as a front
+// end's texts live as long as its graphs. High bytes exercise the
+// character-set conversions, which change these buffers in place.
+char kTexts[][12] = {"",    "A",  "abc",    "CHR",        "asc", "x",
+                     "Chr", "  ", "a\x81z", "\xE9t\xE9 ", "ASC", "y"};
+REAL64 kReals[] = {{0.0, 1, 0},     {2.5, 1, 1},     {-7.0, 1, 0},
+                   {1e308, 309, 2}, {1e-310, -1, 3}, {3.0, -1, 0}};
+
+// Node types the generic constructor may make: none whose value word any
+// operation reads as a pointer (those come from their typed constructors).
+bool GenericTypeAllowed(uint8_t type) {
+    switch (type) {
+    case NODE_IDENTIFIER:
+    case NODE_REAL:
+    case NODE_STRING:
+    case NODE_MACROSTRING:
+    case NODE_FUNCTION:
+    case NODE_METHOD:
+    case NODE_CLASSMETHOD:
+    case NODE_FOR_ITERATION:
+    case NODE_WHILE_ITERATION:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool ValueIsNodeIndex(uint8_t type) {
+    return type == NODE_MACROEXPRESSION || type == NODE_EXPRESSION || type == NODE_IF_FUNCALL ||
+           type == NODE_IF || type == NODE_SEQUENCE_RECOVER || type == NODE_CLASSPRE;
+}
+
+// Every node index that `node` refers to: its links, a node index held in its
+// value word, and the indices of its loop record.
+std::vector<uint32_t> Successors(_sgraph* graph, uint32_t node) {
+    const _snode& n = graph->nodes[node];
+    std::vector<uint32_t> out = {n.next, n.left, n.right};
+    if (ValueIsNodeIndex(n.type))
+        out.push_back(static_cast<uint32_t>(n.value));
+    if (SnodeOwnsLoop(n.type)) {
+        const _siter* loop = SnodeLoop(graph, node);
+        out.insert(out.end(), {loop->extra, loop->init, loop->test, loop->step, loop->body});
+    }
+    return out;
+}
+
+// True when `to` can be reached from `from` (explicit stack: inputs may be deep).
+bool Reaches(_sgraph* graph, uint32_t from, uint32_t to) {
+    std::vector<bool> seen(graph->count, false);
+    std::vector<uint32_t> stack = {from};
+    while (!stack.empty()) {
+        const uint32_t node = stack.back();
+        stack.pop_back();
+        if (node == to)
+            return true;
+        if (node == 0 || node >= graph->count || seen[node])
+            continue;
+        seen[node] = true;
+        for (uint32_t next : Successors(graph, node))
+            stack.push_back(next);
+    }
+    return false;
+}
+
+// Number of nodes a walk from `root` visits when it follows `follow` and
+// visits a shared node once per path (as cloning and re-folding do), capped
+// at `limit`. Inputs whose walks would explode are skipped by the driver.
+template <typename Follow>
+uint64_t PathCount(_sgraph* graph, uint32_t root, Follow follow, uint64_t limit) {
+    if (root == 0 || root >= graph->count)
+        return 0;
+    std::vector<uint64_t> memo(graph->count, 0);
+    std::vector<std::pair<uint32_t, bool>> stack = {{root, false}};
+    while (!stack.empty()) {
+        const auto [node, expanded] = stack.back();
+        stack.pop_back();
+        if (node == 0 || node >= graph->count || memo[node] != 0)
+            continue;
+        const std::vector<uint32_t> next = follow(node);
+        if (!expanded) {
+            stack.push_back({node, true});
+            for (uint32_t n : next)
+                stack.push_back({n, false});
+            continue;
+        }
+        uint64_t total = 1;
+        for (uint32_t n : next)
+            if (n != 0 && n < graph->count)
+                total = std::min(limit, total + memo[n]);
+        memo[node] = total;
+    }
+    return memo[root];
+}
+
+// Setting an edge node -> target keeps the graph acyclic.
+bool EdgeAllowed(_sgraph* graph, uint32_t node, uint32_t target) {
+    return target == 0 || (target < graph->count && !Reaches(graph, target, node));
+}
+
+// Count and capacity agree, node 0 stays the null node, and every node in use
+// that carries a text, a record or a loop record has one.
+void CheckGraph(const _sgraph* graph) {
+    CHECK(graph->count >= 1 && graph->count <= graph->maxindex, graph->count, graph->maxindex);
+    CHECK(graph->maxindex == graph->capacity - 1, graph->maxindex, graph->capacity);
+    CHECK(graph->nodes[0].type == NODE_UNDEFINED);
+    for (uint32_t i = 1; i < graph->count; ++i) {
+        const uint8_t type = graph->nodes[i].type;
+        if (!GenericTypeAllowed(type) && type != NODE_MACROSTRING)
+            CHECK(graph->nodes[i].value != 0, i, type);
+    }
+}
+
+struct PooledText {
+    std::string bytes;
+    char* copy;
+};
+
+void IgnoreWarning(int, char*, int, char*, int) {}
+
+struct Session {
+    std::array<_sgraph*, 2> graphs{};
+    _stable* table = nullptr; // over graphs[0]
+    std::vector<PooledText> pooled;
+    Input in;
+
+    explicit Session(Input input) : in(input) {
+        graphs[0] = Sgraph(in.byte());
+        graphs[1] = Sgraph(in.byte());
+        table = Stable(in.byte() % 40, graphs[0]);
+    }
+
+    _sgraph* graph() { return graphs[in.byte() & 1]; }
+    // Some node in use (0 when only the null node exists).
+    uint32_t node(_sgraph* g) { return g->count > 1 ? 1 + in.word() % (g->count - 1) : 0; }
+    // Any index, valid or not, to probe the link operations' checks.
+    uint32_t anyIndex(_sgraph* g) {
+        switch (in.byte() % 4) {
+        case 0:
+            return 0;
+        case 1:
+            return g->maxindex + 1 + in.byte();
+        default:
+            return node(g);
+        }
+    }
+    char* text() { return kTexts[in.byte() % (sizeof kTexts / sizeof kTexts[0])]; }
+    int line() { return in.integer(); }
+
+    void MakeGeneric() {
+        _sgraph* g = graph();
+        const uint8_t type = in.byte();
+        if (!GenericTypeAllowed(type))
+            return;
+        const unsigned long made = Snode(g, type, line());
+        CHECK(made == g->count - 1 && g->nodes[made].type == type, made);
+    }
+
+    void MakeTyped() {
+        _sgraph* g = graph();
+        const uint32_t before = g->count;
+        unsigned long made = 0;
+        switch (in.byte() % 14) {
+        case 0:
+            made = SnodeIdentifier(g, text(), line());
+            break;
+        case 1:
+            made = SnodeInteger(g, in.integer() % 300, line());
+            break;
+        case 2:
+            made = SnodeBoolean(g, in.byte() % 3, line());
+            break;
+        case 3:
+            made = SnodeNil(g, line());
+            break;
+        case 4:
+            made = SnodeReal(g, &kReals[in.byte() % (sizeof kReals / sizeof kReals[0])], line());
+            break;
+        case 5:
+            made = SnodeString(g, text(), line());
+            break;
+        case 6:
+            made = SnodeMacroString(g, text(), line());
+            break;
+        case 7:
+            made = SnodeFor(g, line());
+            break;
+        case 8:
+            made = SnodeWhile(g, line());
+            break;
+        case 9:
+            made = SnodeOperator(g, in.word(), line());
+            break;
+        case 10:
+            made = SnodeFunction(g, text(), line());
+            break;
+        case 11:
+            made = SnodeExpression(g, node(g), line());
+            break;
+        case 12:
+            made = SnodeMethod(g, text(), line());
+            break;
+        case 13:
+            made = SnodeSendVar(g, line());
+            break;
+        }
+        CHECK(made == before && g->count == before + 1, made, before);
+        CHECK(g->nodes[made].flags == 0 && g->nodes[made].left == 0 && g->nodes[made].next == 0);
+    }
+
+    void SetLink() {
+        _sgraph* g = graph();
+        const uint32_t target = in.byte() % 8 == 0 ? 0 : node(g);
+        const uint32_t at = anyIndex(g);
+        const uint8_t which = in.byte() % 4;
+        const bool valid = at != 0 && at <= g->maxindex;
+        if (valid && (at >= g->count || !EdgeAllowed(g, at, target)))
+            return;
+        const std::vector<_snode> before(g->nodes, g->nodes + g->capacity);
+        unsigned long answer = 0;
+        switch (which) {
+        case 0:
+            answer = SnodeSetNext(g, at, target);
+            break;
+        case 1:
+            answer = SnodeSetLeft(g, at, target);
+            break;
+        case 2:
+            answer = SnodeSetRight(g, at, target);
+            break;
+        case 3:
+            answer = SnodeSetLeftRight(g, at, target, target);
+            break;
+        }
+        if (!valid) {
+            CHECK(answer == 0, at);
+            CHECK(std::memcmp(before.data(), g->nodes, before.size() * sizeof(_snode)) == 0, at);
+            return;
+        }
+        CHECK(answer == at, answer, at);
+        const _snode& n = g->nodes[at];
+        CHECK(which == 0   ? n.next == target
+              : which == 1 ? n.left == target
+              : which == 2 ? n.right == target
+                           : n.left == target && n.right == target,
+              at);
+    }
+
+    void Append() {
+        _sgraph* g = graph();
+        const bool alongNext = in.byte() & 1;
+        const uint32_t list = anyIndex(g);
+        const uint32_t added = anyIndex(g);
+        const bool valid = list != 0 && list <= g->maxindex && added != 0 && added <= g->maxindex;
+        if (valid) {
+            if (list >= g->count || added >= g->count)
+                return;
+            uint32_t last = list;
+            while ((alongNext ? g->nodes[last].next : g->nodes[last].left) != 0)
+                last = alongNext ? g->nodes[last].next : g->nodes[last].left;
+            if (!EdgeAllowed(g, last, added))
+                return;
+            const unsigned long answer =
+                alongNext ? SnodeAppendNext(g, list, added) : SnodeAppendLeft(g, list, added);
+            CHECK(answer == list, answer, list);
+            CHECK((alongNext ? g->nodes[last].next : g->nodes[last].left) == added, last, added);
+            return;
+        }
+        const std::vector<_snode> before(g->nodes, g->nodes + g->capacity);
+        const unsigned long answer =
+            alongNext ? SnodeAppendNext(g, list, added) : SnodeAppendLeft(g, list, added);
+        CHECK(answer == 0, list, added);
+        CHECK(std::memcmp(before.data(), g->nodes, before.size() * sizeof(_snode)) == 0);
+    }
+
+    void SetFlags() {
+        _sgraph* g = graph();
+        const uint32_t at = node(g);
+        if (at == 0)
+            return;
+        static const uint32_t kFlags[] = {
+            SNODE_CONSTANT,         SNODE_CONSTANT, SNODE_CONSTANT | 1u, SNODE_MARKED, 0,
+            SNODE_CONSTANT | 0x100u};
+        g->nodes[at].flags = kFlags[in.byte() % (sizeof kFlags / sizeof kFlags[0])];
+    }
+
+    void SetLoopIndex() {
+        _sgraph* g = graph();
+        const uint32_t at = node(g);
+        if (at == 0 || !SnodeOwnsLoop(g->nodes[at].type))
+            return;
+        _siter* loop = SnodeLoop(g, at);
+        uint32_t* fields[] = {&loop->extra, &loop->init, &loop->test, &loop->step, &loop->body};
+        uint32_t* field = fields[in.byte() % 5];
+        const uint32_t target = node(g);
+        const uint32_t old = *field;
+        *field = 0; // the edge being replaced does not count for the cycle check
+        *field = EdgeAllowed(g, at, target) ? target : old;
+    }
+
+    void Binary() {
+        _sgraph* g = graph();
+        static const int kCodes[] = {
+            OP_DOLLAR, OP_MODULO,    OP_MULTIPLY,   OP_ADD,           OP_SUBTRACT, OP_DIVIDE,
+            OP_LESS,   OP_GREATER,   OP_POWER,      OP_EXACT_EQUAL,   OP_AND,      OP_OR,
+            OP_EQUAL,  OP_NOT_EQUAL, OP_LESS_EQUAL, OP_GREATER_EQUAL, 61,          0};
+        const int op = kCodes[in.byte() % (sizeof kCodes / sizeof kCodes[0])];
+        const uint32_t left = node(g), right = node(g);
+        if (left == 0 || right == 0)
+            return;
+        const uint32_t before = g->count;
+        const unsigned long made = BuildBinaryOperation(g, op, left, right);
+        CHECK(made == before && g->count == before + 1, made, before);
+        const _snode& n = g->nodes[made];
+        if (n.type == NODE_OPERATOR) {
+            CHECK(n.value == op && n.left == left && n.right == right, made);
+        } else {
+            CHECK(n.flags == SNODE_CONSTANT && n.left == 0 && n.right == 0, made);
+        }
+        CHECK(n.line == g->nodes[left].line, made);
+    }
+
+    void Unary() {
+        _sgraph* g = graph();
+        static const int kCodes[] = {OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS, OP_ADD};
+        const int op = kCodes[in.byte() % 4];
+        const uint32_t operand = node(g);
+        if (operand == 0)
+            return;
+        const unsigned long made = BuildUnaryOperation(g, op, operand);
+        CHECK(made != 0 && made < g->count, made);
+    }
+
+    void Call() {
+        _sgraph* g = graph();
+        const uint32_t name = node(g);
+        const uint32_t argument = in.byte() % 4 == 0 ? 0 : node(g);
+        if (name == 0 || !EdgeAllowed(g, name, argument))
+            return;
+        const unsigned long made = SnodeOptimizeCHRFunction(g, name, argument, line());
+        CHECK(made == g->count - 1, made);
+        const _snode& n = g->nodes[made];
+        CHECK(n.type == NODE_STRING ||
+                  (n.type == NODE_FUNCALL && n.left == name && g->nodes[name].next == argument),
+              made);
+    }
+
+    void ConstList() {
+        _sgraph* g = graph();
+        const uint32_t list = in.byte() % 5 == 0 ? 0 : node(g);
+        const uint32_t at = node(g);
+        if (at != 0 && in.byte() & 1)
+            g->nodes[at].origin = in.byte() & 1 ? SNODE_VALUE_WRITTEN : 0;
+        // Re-folding rebuilds a shared operand once per path.
+        constexpr uint64_t kMostRebuilds = 20000;
+        const auto operands = [g](uint32_t n) {
+            const _snode& v = g->nodes[n];
+            return v.type == NODE_OPERATOR ? std::vector<uint32_t>{v.left, v.right}
+                                           : std::vector<uint32_t>{};
+        };
+        uint64_t rebuilds = 0;
+        for (uint32_t item = list; item != 0 && rebuilds < kMostRebuilds;
+             item = g->nodes[item].left)
+            rebuilds += PathCount(g, g->nodes[item].right, operands, kMostRebuilds);
+        if (rebuilds >= kMostRebuilds)
+            return;
+        int status = -1;
+        const unsigned long decl = SnodeConst(g, list, line(), &status);
+        CHECK(status >= SNODE_CONST_ACCEPTED && status <= SNODE_CONST_TYPE_DIFFERS, status);
+        CHECK(g->nodes[decl].type == NODE_VARDECL && g->nodes[decl].left == list, decl, list);
+    }
+
+    void Replace() {
+        _sgraph* g = graph();
+        const uint32_t target = node(g), source = node(g);
+        if (target == 0 || source == 0)
+            return;
+        const uint8_t targetType = g->nodes[target].type;
+        const uint8_t sourceType = g->nodes[source].type;
+        // A loop node would lose its record, a table item its name.
+        if (SnodeOwnsLoop(targetType) || targetType == NODE_IDENTIFIER || targetType == NODE_ALIAS)
+            return;
+        if (sourceType != NODE_INTEGER && sourceType != NODE_BOOLEAN && sourceType != NODE_NIL &&
+            sourceType != NODE_REAL && sourceType != NODE_STRING)
+            return;
+        // A node index in the old value word is not a link any more: fine.
+        CHECK(SnodeReplWithConst(g, target, source) == target, target);
+        CHECK(g->nodes[target].type == sourceType, target);
+    }
+
+    void Clone() {
+        const bool same = in.byte() & 1;
+        _sgraph* source = graphs[0];
+        _sgraph* target = same ? source : graphs[1];
+        const uint32_t at = node(source);
+        // A node reached along several paths is copied once per path.
+        constexpr uint64_t kMostCopies = 20000;
+        const auto follow = [source](uint32_t n) { return Successors(source, n); };
+        if (target->count > kMostCopies ||
+            PathCount(source, at, follow, kMostCopies) >= kMostCopies)
+            return;
+        const uint32_t before = target->count;
+        const uint8_t type = source->nodes[at].type;
+        const unsigned long copy = SgraphClone(source, at, target);
+        if (at == 0) {
+            CHECK(copy == 0 && target->count == before);
+            return;
+        }
+        CHECK(copy == before, copy, before);
+        CHECK(target->nodes[copy].type == type, copy);
+    }
+
+    void Symbols() {
+        _sgraph* g = graphs[0];
+        const uint32_t at = node(g);
+        switch (in.byte() % 6) {
+        case 0:
+            if (at != 0 &&
+                (g->nodes[at].type == NODE_IDENTIFIER || g->nodes[at].type == NODE_ALIAS)) {
+                const uint32_t count = table->count;
+                Sitem(table, at, in.byte() & 1 ? SITEM_LEXVAR : 0);
+                CHECK(table->count == count + 1 && table->items[count].node == at, count);
+                CHECK(table->count <= table->maxindex && table->maxindex == table->capacity - 1);
+            }
+            break;
+        case 1:
+            if (at != 0 && g->nodes[at].type == NODE_IDENTIFIER)
+                StableMark(table, at);
+            break;
+        case 2:
+            StableMarkAll(table);
+            break;
+        case 3:
+            StableMarkAllNotLexicalScoped(table);
+            break;
+        case 4:
+            StableReset(table);
+            CHECK(table->count == 1 && table->start == 1);
+            break;
+        case 5:
+            StablePrint(table);
+            break;
+        }
+    }
+
+    // Bytes the folder never interns: no terminating zero, never 12 long.
+    std::string OwnBytes() {
+        std::string bytes(1 + in.byte() % 6, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(in.byte() % 4); // few distinct values: collisions and repeats
+        if (bytes.back() == '\0')
+            bytes.back() = '\x7F';
+        return bytes;
+    }
+
+    void Pool() {
+        std::string bytes = OwnBytes();
+        char* const found = MemPoolGet(bytes.data(), bytes.size());
+        PooledText* known = nullptr;
+        for (PooledText& p : pooled)
+            if (p.bytes == bytes)
+                known = &p;
+        CHECK((found != nullptr) == (known != nullptr));
+        if (known != nullptr)
+            CHECK(found == known->copy);
+        if (in.byte() & 1) {
+            char* copy = MPAlloc(bytes.data(), bytes.size());
+            CHECK(copy != nullptr && std::memcmp(copy, bytes.data(), bytes.size()) == 0);
+            if (known != nullptr)
+                CHECK(copy == known->copy, 0, 0);
+            else
+                pooled.push_back({bytes, copy});
+        } else if (known != nullptr) {
+            MPFree(bytes.data(), bytes.size());
+            CHECK(MemPoolGet(bytes.data(), bytes.size()) == nullptr);
+            *known = pooled.back();
+            pooled.pop_back();
+        }
+    }
+
+    void Reset() {
+        const unsigned which = in.byte() & 1;
+        SgraphReset(graphs[which]);
+        if (which == 0)
+            StableReset(table); // a table is not used after its graph was reset
+        CHECK(graphs[which]->count == 1 && graphs[which]->start == 1);
+    }
+
+    void Options() {
+        const uint8_t bits = in.byte();
+        QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, bits & 1);
+        QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, (bits >> 1) & 1);
+    }
+
+    void Step() {
+        switch (in.byte() % 18) {
+        case 0:
+            MakeGeneric();
+            break;
+        case 1:
+        case 2:
+            MakeTyped();
+            break;
+        case 3:
+            SetLink();
+            break;
+        case 4:
+            Append();
+            break;
+        case 5:
+            SetFlags();
+            break;
+        case 6:
+            SetLoopIndex();
+            break;
+        case 7:
+        case 8:
+            Binary();
+            break;
+        case 9:
+            Unary();
+            break;
+        case 10:
+            Call();
+            break;
+        case 11:
+            ConstList();
+            break;
+        case 12:
+            Replace();
+            break;
+        case 13:
+            Clone();
+            break;
+        case 14:
+            Symbols();
+            break;
+        case 15:
+            Pool();
+            break;
+        case 16:
+            Reset();
+            break;
+        case 17:
+            if (in.byte() % 8 == 0)
+                SgraphPrint(graph());
+            else
+                Options();
+            break;
+        }
+        CheckGraph(graphs[0]);
+        CheckGraph(graphs[1]);
+        for (const PooledText& p : pooled)
+            CHECK(MemPoolGet(const_cast<char*>(p.bytes.data()), p.bytes.size()) == p.copy);
+    }
+
+    ~Session() {
+        StableDelete(table);
+        SgraphDelete(graphs[0]);
+        SgraphDelete(graphs[1]);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The dumps are exercised, not read.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        std::abort();
+    QorerrSetWarningHandler(IgnoreWarning);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const long blocks = QorerrBlocksInUse();
+    MemPoolInit();
+    {
+        Session session(Input(data, size));
+        for (int steps = 0; !session.in.done() && steps < 2000; ++steps)
+            session.Step();
+    }
+    MemPoolDelete();
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 0);
+    QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, 0);
+    CHECK(QorerrBlocksInUse() == blocks, static_cast<unsigned long>(QorerrBlocksInUse()),
+          static_cast<unsigned long>(blocks));
+    return 0;
+}
