@@ -3,11 +3,34 @@
 # and write nothing on standard output. Sources go through a file, since a
 # Windows command line cannot carry the longest of them.
 #
-#   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir -P error_cases.cmake
+#   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir
+#         [-DGROUPS=n -DGROUP=k] -P error_cases.cmake
+#
+# With GROUPS, only every n-th case from the k-th on runs, so that n tests
+# can share the cases where starting a program is slow (under an emulator).
 
 cmake_policy(VERSION 3.25)
 
-set(failures "")
+if(NOT DEFINED GROUPS)
+  set(GROUPS 1)
+  set(GROUP 0)
+endif()
+set(source case${GROUP}.qf)
+set_property(GLOBAL PROPERTY failures "")
+set_property(GLOBAL PROPERTY cases 0)
+
+# True (in `var`) when the next case is this group's.
+function(take_case var)
+  get_property(n GLOBAL PROPERTY cases)
+  math(EXPR next "${n} + 1")
+  set_property(GLOBAL PROPERTY cases ${next})
+  math(EXPR group "${n} % ${GROUPS}")
+  if(group EQUAL GROUP)
+    set(${var} TRUE PARENT_SCOPE)
+  else()
+    set(${var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
 
 # check_run(<status> <expected stderr> <expected stdout> <args...>)
 function(check_run want_status want_err want_out)
@@ -19,8 +42,8 @@ function(check_run want_status want_err want_out)
   if(NOT status STREQUAL "${want_status}" OR NOT out STREQUAL "${want_out}"
      OR NOT err MATCHES "^${want_err}")
     string(SUBSTRING "${ARGN}" 0 80 shown)
-    set(failures "${failures}\n${shown}...: status ${status}, stdout [${out}], stderr [${err}]"
-        PARENT_SCOPE)
+    set_property(GLOBAL APPEND_STRING PROPERTY failures
+                 "\n${shown}...: status ${status}, stdout [${out}], stderr [${err}]")
   endif()
 endfunction()
 
@@ -31,18 +54,30 @@ function(literal text var)
 endfunction()
 
 # source_error(<source text> <line> <message>): exit 1 and exactly that error.
-function(source_error source line message)
-  file(WRITE ${WORKDIR}/case.qf "${source}")
-  literal("case.qf:${line}: error: ${message}\n" pattern)
-  check_run(1 "${pattern}$" "" case.qf)
-  set(failures "${failures}" PARENT_SCOPE)
+function(source_error text line message)
+  take_case(mine)
+  if(mine)
+    file(WRITE ${WORKDIR}/${source} "${text}")
+    literal("${source}:${line}: error: ${message}\n" pattern)
+    check_run(1 "${pattern}$" "" ${source})
+  endif()
 endfunction()
 
 # source_ok(<source text> <stdout>): accepted, printing exactly that.
-function(source_ok source want_out)
-  file(WRITE ${WORKDIR}/case.qf "${source}")
-  check_run(0 "$" "${want_out}" case.qf)
-  set(failures "${failures}" PARENT_SCOPE)
+function(source_ok text want_out)
+  take_case(mine)
+  if(mine)
+    file(WRITE ${WORKDIR}/${source} "${text}")
+    check_run(0 "$" "${want_out}" ${source})
+  endif()
+endfunction()
+
+# command_case(<status> <expected stderr> <expected stdout> <args...>)
+function(command_case want_status want_err want_out)
+  take_case(mine)
+  if(mine)
+    check_run("${want_status}" "${want_err}" "${want_out}" ${ARGN})
+  endif()
 endfunction()
 
 source_error("print (3 * 4" 1 "expected ')', found the end of the source")
@@ -83,15 +118,16 @@ string(REPEAT " + 1" 100000 chain)
 source_ok("print 1${chain}" "100001\n")
 
 # The command line.
-check_run(0 "$" "3\n" -e "print 1 + 2")
+command_case(0 "$" "3\n" -e "print 1 + 2")
 literal("-e:1: error: expected an expression, found the end of the source\n" pattern)
-check_run(1 "${pattern}$" "" -e "print")
-check_run(2 "qorfold: no source given\n" "")
-check_run(2 "qorfold: unknown option or missing value: --bogus\n" "" --bogus case.qf)
-check_run(2 "qorfold: unknown option or missing value: --dot\n" "" case.qf --dot)
-check_run(2 "qorfold: cannot read no-such-file.qf\n$" "" no-such-file.qf)
-check_run(2 "qorfold: one source only\n" "" case.qf case.qf)
+command_case(1 "${pattern}$" "" -e "print")
+command_case(2 "qorfold: no source given\n" "")
+command_case(2 "qorfold: unknown option or missing value: --bogus\n" "" --bogus x.qf)
+command_case(2 "qorfold: unknown option or missing value: --dot\n" "" -e "print 1" --dot)
+command_case(2 "qorfold: cannot read no-such-file.qf\n$" "" no-such-file.qf)
+command_case(2 "qorfold: one source only\n" "" -e "print 1" -e "print 2")
 
+get_property(failures GLOBAL PROPERTY failures)
 if(failures)
   message(FATAL_ERROR "cases that failed:${failures}")
 endif()

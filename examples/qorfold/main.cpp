@@ -98,7 +98,9 @@ int ParseArguments(int argc, char** argv, Options& options) {
             options.dot = argv[++i];
         } else if (std::strcmp(arg, "--mark") == 0 && has_value) {
             options.marks.push_back(argv[++i]);
-        } else if (std::strcmp(arg, "-e") == 0 && has_value && !options.have_source) {
+        } else if (std::strcmp(arg, "-e") == 0 && has_value) {
+            if (options.have_source)
+                return Usage("one source only");
             options.source = argv[++i];
             options.source_name = "-e";
             options.have_source = true;

@@ -20,6 +20,7 @@
 #include "syntax.h"
 
 #include <algorithm>
+#include <cfenv>
 
 namespace {
 
@@ -126,9 +127,18 @@ Built Leaf(unsigned long node) {
     return Built{node, 1};
 }
 
+// A guarded fold leaves the floating-point unit in the library's default
+// state, which on Windows i686 unmasks the invalid, zero-divide, overflow and
+// underflow traps. The front end computes with reals of its own (reading
+// literals, printing), so it takes back its own, all-masked environment.
+void RestoreFloatingPoint() {
+    std::fesetenv(FE_DFL_ENV);
+}
+
 // The node of a binary operation, folded by the library when it can be.
 Built Binary(Parser& p, int code, Built left, Built right, int line) {
     const unsigned long node = BuildBinaryOperation(p.fe.graph, code, left.node, right.node);
+    RestoreFloatingPoint();
     if (NodeAt(p.fe.graph, node)->type != NODE_OPERATOR)
         return Leaf(node);
     return CheckDepth(Built{node, 1 + std::max(left.depth, right.depth)}, line);
@@ -136,6 +146,7 @@ Built Binary(Parser& p, int code, Built left, Built right, int line) {
 
 Built Unary(Parser& p, int code, Built operand, int line) {
     const unsigned long node = BuildUnaryOperation(p.fe.graph, code, operand.node);
+    RestoreFloatingPoint();
     if (node == operand.node)
         return operand;
     if (NodeAt(p.fe.graph, node)->type != NODE_OPERATOR)
@@ -348,6 +359,7 @@ unsigned long ParseConst(Parser& p, int line) {
 
     int status = SNODE_CONST_ACCEPTED;
     const unsigned long declaration = SnodeConst(fe.graph, first, line, &status);
+    RestoreFloatingPoint();
     if (status != SNODE_CONST_ACCEPTED) {
         ReportError(line, ConstStatusText(status));
         ++fe.errors;
