@@ -25,6 +25,7 @@ const IndexValue kIndexValues[] = {
     {NODE_SEQUENCE_RECOVER, "value"}, {NODE_CLASSPRE, "class"},
 };
 
+// The edge label of a type whose value word holds a node index, or nullptr.
 const char* IndexValueLabel(uint8_t type) {
     for (const IndexValue& entry : kIndexValues) {
         if (entry.type == type)
@@ -33,6 +34,7 @@ const char* IndexValueLabel(uint8_t type) {
     return nullptr;
 }
 
+// The two types whose value word points at a loop record.
 bool OwnsLoop(uint8_t type) {
     return type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION;
 }
@@ -44,6 +46,8 @@ struct Edge {
     const char* label; // nullptr: none
 };
 
+// Every reference of the node, in a fixed order: left, right, next, then the
+// value word or loop record. Empty references (0) are left in; callers skip them.
 std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
     const _snode node = *NodeAt(graph, index);
     std::vector<Edge> edges = {

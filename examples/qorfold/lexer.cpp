@@ -19,6 +19,7 @@ const char* const kKeywords[] = {"and", "const", "do",    "end",  "false", "for"
 const char* const kPunctuation[] = {"**", ":=", "<=", ">=", "==", "!=", "+", "-", "*", "/",
                                     "%",  "<",  ">",  "=",  "$",  "(",  ")", ",", ";"};
 
+// Character classes of the language, ASCII only: a byte from 0x80 up is in none.
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -27,10 +28,12 @@ bool IsNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
+// Only the 26 capitals change, as in the symbol table's comparison.
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The value of a hex digit, or -1.
 int HexValue(char c) {
     if (IsDigit(c))
         return c - '0';
@@ -48,11 +51,13 @@ std::string ByteText(unsigned char byte) {
     return text;
 }
 
+// The byte `ahead` places on, or 0 past the end (a zero byte ends no token).
 char Peek(const Lexer& lexer, size_t ahead = 0) {
     const size_t at = lexer.pos + ahead;
     return at < lexer.source->size() ? (*lexer.source)[at] : '\0';
 }
 
+// True once the whole source is read.
 bool AtEnd(const Lexer& lexer) {
     return lexer.pos >= lexer.source->size();
 }
@@ -108,6 +113,8 @@ void LexString(Lexer& lexer, Token& token) {
         ++lexer.pos;
         if (c == '"')
             return;
+        if (c == '\0')
+            throw SourceError{token.line, "a string cannot hold a zero byte"};
         if (c != '\\') {
             token.text += c;
             continue;
@@ -129,6 +136,7 @@ void LexString(Lexer& lexer, Token& token) {
     }
 }
 
+// A name, or a keyword when it spells one in any case.
 void LexWord(Lexer& lexer, Token& token) {
     const size_t begin = lexer.pos;
     while (IsNameStart(Peek(lexer)) || IsDigit(Peek(lexer)))
@@ -146,6 +154,7 @@ void LexWord(Lexer& lexer, Token& token) {
     }
 }
 
+// An operator or punctuation mark; anything else is a fault.
 void LexPunctuation(Lexer& lexer, Token& token) {
     for (const char* punct : kPunctuation) {
         const size_t length = std::strlen(punct);

@@ -55,6 +55,7 @@ struct Options {
     std::vector<std::string> marks;
 };
 
+// The file's bytes as they are (line ends included: the lexer takes CRLF too).
 bool ReadFile(const char* path, std::string& text) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
@@ -68,6 +69,7 @@ bool ReadFile(const char* path, std::string& text) {
     return ok;
 }
 
+// A wrong command line: what is wrong, then how it goes.
 int Usage(const char* message) {
     std::fprintf(stderr, "qorfold: %s\n%s", message, kUsage);
     return kExitUsage;
@@ -135,6 +137,7 @@ void MarkSymbols(FrontEnd& fe, const Options& options, std::vector<unsigned long
         StableMarkAll(fe.table);
 }
 
+// The picture into `path`, or onto standard output after the rest for "-".
 int WriteDotFile(FrontEnd& fe, const char* path, const std::vector<unsigned long>& roots) {
     const bool to_stdout = std::strcmp(path, "-") == 0;
     std::FILE* file = to_stdout ? stdout : std::fopen(path, "w");
@@ -178,6 +181,8 @@ int Run(FrontEnd& fe, const Options& options) {
 
 } // namespace
 
+// The order a front end keeps: host settings, the pool, the graph and its
+// table; at the end the table, the graph and last the pool.
 int main(int argc, char** argv) {
     Options options;
     const int stop = ParseArguments(argc, argv, options);

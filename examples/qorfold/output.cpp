@@ -59,6 +59,8 @@ Level NodeLevel(_sgraph* graph, unsigned long index) {
 
 void AppendExpression(std::string& out, _sgraph* graph, unsigned long index, Level context);
 
+// An OPERATOR node: prefix when it has no right child and a prefix code,
+// else binary; a code the language lacks is shown as opN(left, right).
 void AppendOperator(std::string& out, _sgraph* graph, unsigned long index) {
     const _snode node = *NodeAt(graph, index);
     const int code = static_cast<int>(node.value);
@@ -92,6 +94,7 @@ void AppendOperator(std::string& out, _sgraph* graph, unsigned long index) {
                      right_grouping ? LEVEL_PREFIX : static_cast<Level>(binary->level + 1));
 }
 
+// A FUNCALL node: the name node on the left, the arguments along its next.
 void AppendCall(std::string& out, _sgraph* graph, unsigned long index) {
     const unsigned long name = NodeAt(graph, index)->left;
     out += reinterpret_cast<const char*>(NodeAt(graph, name)->value);
@@ -104,6 +107,9 @@ void AppendCall(std::string& out, _sgraph* graph, unsigned long index) {
     out += ')';
 }
 
+// The node as source text, in parentheses where it binds more loosely than
+// `context` demands. The depth follows the operator tree, which the parser
+// keeps within its nesting limit.
 void AppendExpression(std::string& out, _sgraph* graph, unsigned long index, Level context) {
     const bool parenthesised = NodeLevel(graph, index) < context;
     if (parenthesised)

@@ -52,38 +52,46 @@ struct Nesting {
     Nesting& operator=(const Nesting&) = delete;
 };
 
+// The parser looks at one token at a time; this takes the next.
 void Advance(Parser& p) {
     p.token = LexerNext(p.lexer);
 }
 
+// Whether the current token is that operator or punctuation.
 bool IsPunct(const Parser& p, const char* text) {
     return p.token.kind == TOKEN_PUNCT && p.token.text == text;
 }
 
+// Whether the current token is that keyword (keywords are kept in lower case).
 bool IsKeyword(const Parser& p, const char* text) {
     return p.token.kind == TOKEN_KEYWORD && p.token.text == text;
 }
 
+// A statement ends at a line end or at `;`.
 bool IsSeparator(const Parser& p) {
     return p.token.kind == TOKEN_NEWLINE || IsPunct(p, ";");
 }
 
+// The one way a syntax error leaves the parser: what was wanted, what was found.
 [[noreturn]] void Fail(const Parser& p, const std::string& wanted) {
     throw SourceError{p.token.line, "expected " + wanted + ", found " + TokenDescription(p.token)};
 }
 
+// Takes the punctuation the grammar requires here, or fails.
 void ExpectPunct(Parser& p, const char* text) {
     if (!IsPunct(p, text))
         Fail(p, std::string("'") + text + "'");
     Advance(p);
 }
 
+// Takes the keyword the grammar requires here, or fails.
 void ExpectKeyword(Parser& p, const char* text) {
     if (!IsKeyword(p, text))
         Fail(p, std::string("'") + text + "'");
     Advance(p);
 }
 
+// Takes a name, or fails; answers its spelling.
 std::string ExpectName(Parser& p) {
     if (p.token.kind != TOKEN_NAME)
         Fail(p, "a name");
@@ -106,6 +114,7 @@ void MarkLiteral(FrontEnd& fe, unsigned long node) {
         NodeAt(fe.graph, node)->flags |= SNODE_CONSTANT;
 }
 
+// The latest accepted constant of that name (a later list hides an earlier one).
 const ConstantName* FindConstant(const FrontEnd& fe, const std::string& name) {
     for (auto it = fe.constants.rbegin(); it != fe.constants.rend(); ++it) {
         if (NamesEqual(it->name, name))
@@ -123,6 +132,7 @@ bool IsCopyableConstant(uint8_t type) {
 Built ParseExpression(Parser& p);
 Built ParseLevel(Parser& p, Level level);
 
+// A node without an operator tree below it.
 Built Leaf(unsigned long node) {
     return Built{node, 1};
 }
@@ -144,6 +154,7 @@ Built Binary(Parser& p, int code, Built left, Built right, int line) {
     return CheckDepth(Built{node, 1 + std::max(left.depth, right.depth)}, line);
 }
 
+// The node of a prefix operation; unary plus on a constant is the operand itself.
 Built Unary(Parser& p, int code, Built operand, int line) {
     const unsigned long node = BuildUnaryOperation(p.fe.graph, code, operand.node);
     RestoreFloatingPoint();
@@ -209,6 +220,7 @@ Built Call(Parser& p, const std::string& name, int line) {
     return CheckDepth(Built{node, 1 + depth}, line);
 }
 
+// An operand: a literal, a name, a call or a parenthesised expression.
 Built ParsePrimary(Parser& p) {
     FrontEnd& fe = p.fe;
     const Token token = p.token;
@@ -246,6 +258,8 @@ const char* OperatorText(const Parser& p) {
     return p.token.kind == TOKEN_PUNCT || p.token.kind == TOKEN_KEYWORD ? p.token.text.c_str() : "";
 }
 
+// The expression binding at least as tightly as `level`: prefix operators,
+// the right-grouping power, or a left-grouping chain of binary operators.
 Built ParseLevel(Parser& p, Level level) {
     const int line = p.token.line;
     if (level == LEVEL_PRIMARY)
@@ -277,6 +291,7 @@ Built ParseLevel(Parser& p, Level level) {
     return left;
 }
 
+// A whole expression: one level deeper into the source.
 Built ParseExpression(Parser& p) {
     Nesting nested(p, p.token.line);
     return ParseLevel(p, LEVEL_OR);
@@ -284,6 +299,7 @@ Built ParseExpression(Parser& p) {
 
 unsigned long ParseStatements(Parser& p, bool in_block);
 
+// A constant's name cannot receive a value.
 void RefuseConstant(const Parser& p, const std::string& name, int line, const char* role) {
     if (FindConstant(p.fe, name))
         throw SourceError{line, "'" + name + "' is a constant; it cannot be " + role};
@@ -313,6 +329,7 @@ unsigned long ParsePrint(Parser& p, int line) {
     return SnodeExpression(p.fe.graph, first, line);
 }
 
+// The diagnostic for a status of SnodeConst other than accepted.
 const char* ConstStatusText(int status) {
     if (status == SNODE_CONST_PARTLY)
         return "constant list: more than one value is written but not all, so none is numbered";
@@ -411,6 +428,8 @@ unsigned long ParseFor(Parser& p, int line) {
     return loop;
 }
 
+// while cond do ... end: the loop record holds the condition (test) and the
+// first statement of the body (body).
 unsigned long ParseWhile(Parser& p, int line) {
     FrontEnd& fe = p.fe;
     Advance(p);
@@ -443,6 +462,7 @@ unsigned long ParseAssignment(Parser& p, int line) {
     return node;
 }
 
+// One statement, chosen by its first token.
 unsigned long ParseStatement(Parser& p) {
     const int line = p.token.line;
     if (IsKeyword(p, "print"))
