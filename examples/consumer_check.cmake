@@ -4,7 +4,8 @@
 #
 #   cmake -DBUILD_DIR=build -DPREFIX=dir -DWORK=dir -DSOURCE=examples/consumer
 #         -DEXPECTED=consumer.out -DGENERATOR=Ninja [-DC_COMPILER=cc]
-#         [-DTOOLCHAIN=file] [-DBUILD_TYPE=type] -P consumer_check.cmake
+#         [-DTOOLCHAIN=file] [-DBUILD_TYPE=type] [-DC_FLAGS=flags]
+#         [-DLINK_FLAGS=flags] -P consumer_check.cmake
 
 cmake_policy(VERSION 3.25)
 
@@ -24,6 +25,13 @@ if(TOOLCHAIN)
 endif()
 if(BUILD_TYPE)
   list(APPEND configure -DCMAKE_BUILD_TYPE=${BUILD_TYPE})
+endif()
+# A sanitizer build's libraries need the consumer built the same way.
+if(C_FLAGS)
+  list(APPEND configure "-DCMAKE_C_FLAGS=${C_FLAGS}")
+endif()
+if(LINK_FLAGS)
+  list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 endif()
 function(run_step name)
   execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN}

@@ -1,5 +1,6 @@
 #include "support/qortest.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -11,6 +12,10 @@ class Linking : public testing::Test {
     void SetUp() override {
         for (int i = 0; i < 6; ++i)
             Snode(graph.get(), NODE_INTEGER, i);
+        // The free records' contents are undefined: give them known ones, so
+        // that a store into any of them shows.
+        std::memset(graph->nodes + graph->count, 0,
+                    (graph->capacity - graph->count) * sizeof(_snode));
     }
     // Every link of every record of the array, to show a refusal changed nothing.
     std::vector<uint32_t> AllLinks() const {
