@@ -22,12 +22,13 @@ constexpr size_t kFoldTextRoom = 64;
 const int kIntegers[kFoldValues] = {1, 2, 3, 5, 8, 13, 21, 34};
 constexpr int kIntegerRight = 2;
 
-REAL64 kRealLefts[kFoldValues] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
-                                  {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
-REAL64 kRealRight = {2.25, 1, 2};
+// Operand records and texts, writable because the constructors take them so.
+REAL64 realLefts[kFoldValues] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
+                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
+REAL64 realRight = {2.25, 1, 2};
 
-char kTextLefts[kFoldValues][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
-char kTextRight[] = "yz ";
+char textLefts[kFoldValues][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
+char textRight[] = "yz ";
 
 // Gives a literal node the constant flag, as the front end does.
 unsigned long FoldConstant(_sgraph* graph, unsigned long node) {
@@ -50,15 +51,15 @@ unsigned long FoldIntegers(_sgraph* graph, uint32_t i, unsigned long* right) {
 
 unsigned long FoldReals(_sgraph* graph, uint32_t i, unsigned long* right) {
     const unsigned long left =
-        FoldConstant(graph, SnodeReal(graph, &kRealLefts[i % kFoldValues], kFoldLine));
-    *right = FoldConstant(graph, SnodeReal(graph, &kRealRight, kFoldLine));
+        FoldConstant(graph, SnodeReal(graph, &realLefts[i % kFoldValues], kFoldLine));
+    *right = FoldConstant(graph, SnodeReal(graph, &realRight, kFoldLine));
     return left;
 }
 
 unsigned long FoldTexts(_sgraph* graph, uint32_t i, unsigned long* right) {
     const unsigned long left =
-        FoldConstant(graph, SnodeString(graph, kTextLefts[i % kFoldValues], kFoldLine));
-    *right = FoldConstant(graph, SnodeString(graph, kTextRight, kFoldLine));
+        FoldConstant(graph, SnodeString(graph, textLefts[i % kFoldValues], kFoldLine));
+    *right = FoldConstant(graph, SnodeString(graph, textRight, kFoldLine));
     return left;
 }
 

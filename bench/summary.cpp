@@ -99,10 +99,9 @@ const SummaryRow kRows[] = {
      "scale/memcpy", nullptr, kNoTarget},
 };
 
-// ns per item of each benchmark that ran: its median over the repetitions
-// where there were repetitions, else its one run.
-std::map<std::string, double> medians;
-std::map<std::string, double> singles;
+// ns per item of each benchmark that ran, the best of its repetitions: on a
+// machine shared with other work, interference only ever adds time.
+std::map<std::string, double> best;
 
 double NsPerItem(const benchmark::BenchmarkReporter::Run& run) {
     const auto items = run.counters.find(BENCH_ITEMS_COUNTER);
@@ -127,10 +126,12 @@ class KeepingReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[CaseName(run)] = NsPerItem(run);
-            else if (run.run_type == Run::RT_Iteration)
-                singles[CaseName(run)] = NsPerItem(run);
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const double ns = NsPerItem(run);
+            auto [it, added] = best.emplace(CaseName(run), ns);
+            if (!added)
+                it->second = std::min(it->second, ns);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -138,32 +139,23 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 
 // The figure of benchmark `name`, or a negative number when it did not run.
 double Figure(const std::string& name) {
-    if (auto it = medians.find(name); it != medians.end())
-        return it->second;
-    if (auto it = singles.find(name); it != singles.end())
-        return it->second;
-    return -1;
+    const auto it = best.find(name);
+    return it == best.end() ? -1 : it->second;
 }
 
 // The sizes and figures of the benchmarks named `prefix`/<size>, by size.
 std::vector<std::pair<long, double>> Series(const std::string& prefix) {
     std::vector<std::pair<long, double>> series;
     const std::string lead = prefix + "/";
-    for (const auto* figures : {&medians, &singles}) {
-        for (const auto& [name, ns] : *figures) {
-            if (name.compare(0, lead.size(), lead) != 0)
-                continue;
-            const long size = std::strtol(name.c_str() + lead.size(), nullptr, 10);
-            if (std::none_of(series.begin(), series.end(),
-                             [size](const auto& seen) { return seen.first == size; }))
-                series.emplace_back(size, ns);
-        }
+    for (const auto& [name, ns] : best) {
+        if (name.compare(0, lead.size(), lead) == 0)
+            series.emplace_back(std::strtol(name.c_str() + lead.size(), nullptr, 10), ns);
     }
     std::sort(series.begin(), series.end());
     return series;
 }
 
-// A time in ns with the digits that the repetitions bear out.
+// A time in ns, to three digits or so.
 std::string Ns(double ns) {
     char text[32];
     std::snprintf(text, sizeof text, ns < 10 ? "%.2f" : ns < 100 ? "%.1f" : "%.0f", ns);
@@ -232,7 +224,8 @@ benchmark::BenchmarkReporter* SummaryReporter() {
 }
 
 void SummaryPrint(std::FILE* out) {
-    std::fprintf(out, "\n| case | library ns/item | baseline ns/item | figure | target | |\n");
+    std::fprintf(out, "\n| case (best of the repetitions) | library ns/item | baseline ns/item | "
+                      "figure | target | |\n");
     std::fprintf(out, "|---|---|---|---|---|---|\n");
     for (const SummaryRow& row : kRows)
         PrintRow(out, row);

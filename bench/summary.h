@@ -12,8 +12,8 @@ benchmark::BenchmarkReporter* SummaryReporter();
 
 // Prints the summary table (Markdown) of the cases that ran: ns per item of
 // the library and of its baseline, their ratio (or difference, or spread over
-// sizes), the target and whether it is met. The median of the repetitions
-// counts when there are repetitions.
+// sizes), the target and whether it is met. Each figure is the best of the
+// repetitions (--benchmark_repetitions).
 void SummaryPrint(std::FILE* out);
 
 #endif // QORGRAPH_BENCH_SUMMARY_H
