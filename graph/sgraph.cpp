@@ -25,8 +25,7 @@ void SnodeClear(_snode& node, int type, int line) {
     node.origin = 0;
 }
 
-// Releases the loop records of the nodes in use. Reset and deletion both do
-// this; a reset then clears the node types so nothing is released twice.
+// Releases the loop records of the nodes in use, before the array goes.
 void SgraphReleaseLoops(_sgraph* graph) {
     for (uint32_t i = 0; i < graph->count; ++i) {
         if (SnodeOwnsLoop(SnodeAt(graph, i).type))
@@ -80,9 +79,12 @@ QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
 }
 
 QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
-    SgraphReleaseLoops(graph);
+    // One pass: each loop record is released as its node is cleared, so the
+    // array is walked once however large it is.
     for (uint32_t i = 0; i < graph->count; ++i) {
         _snode& node = SnodeAt(graph, i);
+        if (SnodeOwnsLoop(node.type))
+            ndbgfree(SnodeLoop(graph, i));
         node.type = NODE_UNDEFINED;
         node.value = 0;
         node.right = 0;

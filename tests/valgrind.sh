@@ -11,10 +11,14 @@ failed=0
 for program in "$build"/bin/test_*; do
   [ -x "$program" ] || continue
   name=$(basename "$program")
+  # The five-million-node build measures the heap, which memcheck replaces;
+  # it runs natively and under the sanitizers.
+  filter=()
+  [ "$name" = test_scale ] && filter=(--gtest_filter=-Scale.FiveMillion*)
   log=$(mktemp)
   if valgrind --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect \
        --errors-for-leak-kinds=definite,indirect --track-origins=yes \
-       "$program" --gtest_brief=1 >"$log" 2>&1; then
+       "$program" --gtest_brief=1 "${filter[@]}" >"$log" 2>&1; then
     passed=$((passed + 1))
     echo "valgrind: $name clean"
   else

@@ -184,52 +184,87 @@ QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned long node, 
    0..67. The text is static: neither change nor free it. */
 QOR_API char* QOR_CALL SnodeType2String(NODETYPE type);
 
-/* Typed constructors. Each makes one node of its type through Snode, stores
-   its second argument (a pointer is stored, never copied or owned) in the
-   value word and answers the new index. None sets the constant flag. */
+/* Typed constructors. Each makes one node of its type through Snode and
+   answers its index (the array may move). A pointer argument is stored in the
+   value word as it is: never copied, owned or freed; the caller keeps it alive
+   as long as the graph. None sets the constant flag: the front end sets
+   SNODE_CONSTANT on the literals that are to take part in folding. */
+
+/* IDENTIFIER whose value word is `name`. */
 QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, char* name, int line);
+/* INTEGER whose value word is the signed 32-bit `value`. */
 QOR_API unsigned long QOR_CALL SnodeInteger(_sgraph* graph, int value, int line);
+/* BOOLEAN whose value word is the truth value `value`, stored unchanged. */
 QOR_API unsigned long QOR_CALL SnodeBoolean(_sgraph* graph, int value, int line);
+/* NIL, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeNil(_sgraph* graph, int line);
+/* REAL pointing at the caller's record `value` (borrowed). */
 QOR_API unsigned long QOR_CALL SnodeReal(_sgraph* graph, REAL64* value, int line);
-/* The two string constructors convert `text` in place first, OEM to ANSI when
-   option 37 is set, then ANSI to OEM when option 38 is set; the node stores
-   the caller's pointer. */
+/* STRING holding the caller's `text`, converted in place first: OEM to ANSI
+   when option 37 is set, then ANSI to OEM when option 38 is set. The buffer
+   is changed and the node shares it. */
 QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line);
+/* MACROSTRING holding `text`, converted in place as by SnodeString. */
 QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line);
+/* MACROVAR named `name`. */
 QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, char* name, int line);
+/* ARRAY named `name`. */
 QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, char* name, int line);
+/* EXPRESSION whose value word is the index `node` of the expression (not checked). */
 QOR_API unsigned long QOR_CALL SnodeExpression(_sgraph* graph, unsigned long node, int line);
+/* OPERATOR with operator code `op` and no children yet (see qorgraph/fold.h). */
 QOR_API unsigned long QOR_CALL SnodeOperator(_sgraph* graph, int op, int line);
+/* FUNCTION named `name`. */
 QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, char* name, int line);
+/* STATIC-FUNCTION named `name`. */
 QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, char* name, int line);
-/* The loop constructors give the node a zeroed _siter record that the graph owns. */
+/* FOR-ITERATION with a zeroed _siter loop record that the graph owns and
+   releases on reset or deletion; the front end fills its indices in place. */
 QOR_API unsigned long QOR_CALL SnodeFor(_sgraph* graph, int line);
+/* WHILE-ITERATION with its own zeroed loop record, as SnodeFor. */
 QOR_API unsigned long QOR_CALL SnodeWhile(_sgraph* graph, int line);
+/* CLASS named `name`. */
 QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, char* name, int line);
+/* STATIC-CLASS named `name`. */
 QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, char* name, int line);
+/* BASE-CLASS, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeBaseClass(_sgraph* graph, int line);
+/* SHARE-CLASS, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line);
+/* METHDEF (a method definition) named `name`. */
 QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, char* name, int line);
+/* STATIC-METHDEF named `name`. */
 QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, char* name, int line);
+/* CLASS-METHDEF named `name`. */
 QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, char* name, int line);
+/* STATIC-CLASS-METHDEF named `name`. */
 QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, char* name, int line);
+/* SENDVAR, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeSendVar(_sgraph* graph, int line);
+/* SENDMETH, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeSendMeth(_sgraph* graph, int line);
 
-/* Linking. Each answers the node it changed (its second argument), or 0 when
-   that index (or, when appending, either index) is 0 or above maxindex; a
-   refused call changes nothing. Stored link values are not checked. */
+/* Linking. A node index is accepted from 1 to maxindex (the capacity, not the
+   count of nodes in use). A refused call answers 0 and changes nothing; the
+   values stored are not checked (0 clears a link). Chains must stay free of
+   cycles: the library does not detect them. */
+
+/* Sets `node`'s next link; answers `node`, or 0 when `node` is refused. */
 QOR_API unsigned long QOR_CALL SnodeSetNext(_sgraph* graph, unsigned long node, unsigned long next);
+/* Sets `node`'s left child; answers `node`, or 0. */
 QOR_API unsigned long QOR_CALL SnodeSetLeft(_sgraph* graph, unsigned long node, unsigned long left);
+/* Sets `node`'s right child; answers `node`, or 0. */
 QOR_API unsigned long QOR_CALL SnodeSetRight(_sgraph* graph, unsigned long node,
                                              unsigned long right);
+/* Sets both children of `node`, left first; answers `node`, or 0. */
 QOR_API unsigned long QOR_CALL SnodeSetLeftRight(_sgraph* graph, unsigned long node,
                                                  unsigned long left, unsigned long right);
-/* Appends `node` at the end of the next (left) chain that starts at `list`;
-   answers `list`. The chain must be free of cycles. */
+/* Links `node` behind the last member of the next chain that starts at
+   `list` (a walk as long as the chain); `node` keeps its own links. Answers
+   `list`, or 0 when either index is refused. */
 QOR_API unsigned long QOR_CALL SnodeAppendNext(_sgraph* graph, unsigned long list,
                                                unsigned long node);
+/* As SnodeAppendNext, along the left links. */
 QOR_API unsigned long QOR_CALL SnodeAppendLeft(_sgraph* graph, unsigned long list,
                                                unsigned long node);
 
