@@ -36,12 +36,7 @@ void SgraphReleaseLoops(_sgraph* graph) {
 } // namespace
 
 void SgraphGrow(_sgraph* graph, unsigned int step) {
-    const uint64_t capacity = uint64_t{graph->capacity} + step;
-    // Past 32 bits the counters could not describe the array: ask for the
-    // impossible size so the host allocator fails loudly.
-    const uint64_t records = capacity > UINT32_MAX ? UINT64_MAX : capacity;
-    graph->nodes = HostReallocArray(graph->nodes, records);
-    graph->capacity = static_cast<uint32_t>(capacity);
+    graph->nodes = HostGrowArray(graph->nodes, graph->capacity, step);
     graph->maxindex = graph->capacity - 1;
 }
 

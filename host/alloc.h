@@ -33,4 +33,16 @@ T* HostReallocArray(T* block, uint64_t count) {
     return static_cast<T*>(ndbgrealloc(block, HostArrayBytes(count, sizeof(T))));
 }
 
+// `array`, of `capacity` Ts, resized to `capacity + step` Ts; `capacity` is
+// updated. A capacity past 32 bits could not be described by the records'
+// 32-bit counters, so it is asked for as the impossible size and the host
+// allocator fails loudly.
+template <typename T>
+T* HostGrowArray(T* array, uint32_t& capacity, unsigned int step) {
+    const uint64_t grown = uint64_t{capacity} + step;
+    T* moved = HostReallocArray(array, grown > UINT32_MAX ? UINT64_MAX : grown);
+    capacity = static_cast<uint32_t>(grown);
+    return moved;
+}
+
 #endif // QORGRAPH_HOST_ALLOC_H

@@ -7,12 +7,7 @@
 #include <algorithm>
 
 void StableGrow(_stable* table, unsigned int step) {
-    const uint64_t capacity = uint64_t{table->capacity} + step;
-    // Past 32 bits the counters could not describe the array: ask for the
-    // impossible size so the host allocator fails loudly.
-    const uint64_t slots = capacity > UINT32_MAX ? UINT64_MAX : capacity;
-    table->items = HostReallocArray(table->items, slots);
-    table->capacity = static_cast<uint32_t>(capacity);
+    table->items = HostGrowArray(table->items, table->capacity, step);
     table->maxindex = table->capacity - 1;
 }
 

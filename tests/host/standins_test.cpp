@@ -31,6 +31,13 @@ TEST(Qorerr, CountsBlocksAndNeverAnswersNull) {
 TEST(QorerrDeathTest, AnImpossibleSizeFailsLoudly) {
     EXPECT_DEATH(ndbgmalloc(SIZE_MAX), "out of memory");
     EXPECT_DEATH(HostAllocArray<_snode>(UINT64_MAX / 2), "out of memory");
+    // Growth past what the 32-bit counters can describe never wraps to a small block.
+    EXPECT_DEATH(
+        {
+            uint32_t capacity = UINT32_MAX - 10;
+            HostGrowArray(HostAllocArray<_sitem>(1), capacity, 7281);
+        },
+        "out of memory");
 }
 
 TEST(Qorerr, ArraySizesNeverWrap) {
