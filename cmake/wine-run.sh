@@ -43,4 +43,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   ) 9>"$build_dir/wineprefix.lock"
 fi
 
-exec wine "$program" "$@"
+# The first program of a wine session starts wine's own services, which
+# inherit its output and live as long as the session: CTest would wait for
+# them to close it, until the last concurrent test under wine ends. So the
+# program writes into files, and they are copied out once it has ended
+# (standard output first, then standard error).
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+wine "$program" "$@" >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+exit "$status"
