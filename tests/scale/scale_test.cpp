@@ -15,7 +15,22 @@ namespace {
 
 using qortest::BlocksBalance;
 
+// Under AddressSanitizer every reallocation copies the whole array (there is
+// no in-place remapping), so growth by a fixed step costs time quadratic in
+// the size: there the sizes shrink tenfold, which still finds what the
+// sanitizer looks for. Everywhere else they are as large as they say.
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_SANITIZED 1
+#endif
+#endif
+#if defined(QOR_SANITIZED)
+constexpr unsigned kMillion = 100000;
+#else
 constexpr unsigned kMillion = 1000000;
+#endif
 
 // Bytes the C heap holds for the program now, where the platform tells.
 long long HeapBytes() {
