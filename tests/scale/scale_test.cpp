@@ -15,18 +15,20 @@ namespace {
 
 using qortest::BlocksBalance;
 
-// Under AddressSanitizer every reallocation copies the whole array (there is
-// no in-place remapping), so growth by a fixed step costs time quadratic in
-// the size: there the sizes shrink tenfold, which still finds what the
-// sanitizer looks for. Everywhere else they are as large as they say.
-#if defined(__SANITIZE_ADDRESS__)
-#define QOR_SANITIZED 1
+// Where reallocation always copies the whole array (AddressSanitizer's
+// allocator, and the Windows heap as wine emulates it: no in-place
+// remapping), growth by a fixed step costs time quadratic in the size: 75 s
+// for the five million nodes under wine, against 0.3 s natively on Linux.
+// There the sizes shrink tenfold, which still finds what those runs look
+// for; everywhere else they are as large as they say.
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#define QOR_COPYING_REALLOC 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define QOR_SANITIZED 1
+#define QOR_COPYING_REALLOC 1
 #endif
 #endif
-#if defined(QOR_SANITIZED)
+#if defined(QOR_COPYING_REALLOC)
 constexpr unsigned kMillion = 100000;
 #else
 constexpr unsigned kMillion = 1000000;
