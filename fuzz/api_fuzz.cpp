@@ -10,6 +10,8 @@
 #include "graph/graph_internal.h"
 
 #include <qorcfe.h>
+#include "fuzz/fuzz_support.h"
+
 #include <qorerr.h>
 #include <qorgraph.h>
 
@@ -25,30 +27,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, unsigned long a = 0, unsigned long b = 0) {
-    std::fprintf(stderr, "invariant broken: %s (%lu, %lu)\n", what, a, b);
-    std::abort();
-}
-
-#define CHECK(condition, ...)                                                                      \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            Fail(#condition, ##__VA_ARGS__);                                                       \
-    } while (0)
-
-class Input {
-  public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool done() const { return pos_ >= size_; }
-    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    uint16_t word() { return static_cast<uint16_t>(byte() | byte() << 8); }
-    int32_t integer() { return static_cast<int32_t>(word() | uint32_t{word()} << 16); }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+using Input = FuzzInput;
 
 // Texts the nodes point to: they live as long as the process, as a front
 // end's texts live as long as its graphs. High bytes exercise the

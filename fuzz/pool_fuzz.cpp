@@ -1,6 +1,8 @@
 // Drives both pools with operations read from the input and checks every
 // answer against a simple model: how many copies of each byte string the
 // interning pool holds, and the values the keyed pool was given per string.
+#include "fuzz/fuzz_support.h"
+
 #include <qorerr.h>
 #include <qorgraph.h>
 
@@ -13,28 +15,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) {
-    std::fprintf(stderr, "pool disagrees with its model: %s\n", what);
-    std::abort();
-}
-
-#define CHECK(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            Fail(#condition);                                                                      \
-    } while (0)
-
-class Input {
-  public:
-    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool done() const { return pos_ >= size_; }
-    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+using Input = FuzzInput;
 
 // A short byte string over a small alphabet, zero bytes included, so that
 // equal strings, prefixes and bucket collisions all occur often.
