@@ -5,6 +5,7 @@
 #include "fold/intrinsic.h"
 #include "graph/graph_internal.h"
 #include "host/alloc.h"
+#include "host/fpstate.h"
 
 #include <qorgraph/fold.h>
 #include <qorgraph/pool.h>
@@ -150,8 +151,11 @@ int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
         } else if (type == NODE_REAL) {
             if (marked) {
                 ++scan.written;
+                // The record may hold any bits: read in a masked section.
                 const auto* record = reinterpret_cast<const REAL64*>(SnodeAt(graph, value).value);
+                const FpCallerState saved = FpMaskedBegin();
                 scan.largest = ConstLargestWithReal(scan.largest, record->value);
+                FpMaskedEnd(saved);
             }
         } else if (type == NODE_OPERATOR || type == NODE_FUNCALL) {
             const unsigned long folded = FoldConstExpression(graph, value);
@@ -255,6 +259,9 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned lo
     }
     const bool doubling =
         scan.items <= CONST_DOUBLING_MAX_ITEMS && scan.largest <= CONST_DOUBLING_MAX_VALUE;
+    // REAL values may hold any bits: renumbered in a masked section.
+    const FpCallerState saved = FpMaskedBegin();
     ConstListNumber(graph, list, scan.type, doubling);
+    FpMaskedEnd(saved);
     return declaration;
 }

@@ -17,6 +17,8 @@
 #ifndef QORGRAPH_FOLD_FPGUARD_H
 #define QORGRAPH_FOLD_FPGUARD_H
 
+#include "host/fpstate.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +34,7 @@ bool FpGuardEnd();
 // The bits of a double, read without a floating-point load: after the guard
 // an x87 load of a subnormal raises a flag, and where underflow traps are
 // unmasked moving it through the x87 traps.
-inline uint64_t FpBits(const volatile double& value) {
+inline uint64_t FpVolatileBits(const volatile double& value) {
     const auto* bytes = reinterpret_cast<const volatile unsigned char*>(&value);
     unsigned char copy[sizeof(double)];
     for (size_t i = 0; i < sizeof copy; ++i)
@@ -42,19 +44,12 @@ inline uint64_t FpBits(const volatile double& value) {
     return bits;
 }
 
-// The exponent field of a double: all ones for infinities and NaNs, zero for
-// zeros and subnormals.
-constexpr uint64_t FP_EXPONENT_BITS = 0x7FF0000000000000;
-constexpr uint64_t FP_SIGN_BIT = 0x8000000000000000;
-
 inline bool FpIsFinite(const volatile double& value) {
-    return (FpBits(value) & FP_EXPONENT_BITS) != FP_EXPONENT_BITS;
+    return FpIsFinite(FpVolatileBits(value));
 }
 
-// Nonzero and below the smallest normal double.
 inline bool FpIsSubnormal(const volatile double& value) {
-    const uint64_t bits = FpBits(value);
-    return (bits & FP_EXPONENT_BITS) == 0 && (bits & ~FP_SIGN_BIT) != 0;
+    return FpIsSubnormal(FpVolatileBits(value));
 }
 
 #endif // QORGRAPH_FOLD_FPGUARD_H

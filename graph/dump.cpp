@@ -3,6 +3,8 @@
 #include "graph_internal.h"
 #include "nodetype.h"
 
+#include "host/fpstate.h"
+
 #include <array>
 #include <cstdio>
 
@@ -61,6 +63,20 @@ const char* DumpText(intptr_t value) {
     return text != nullptr ? text : NULL_TEXT;
 }
 
+// The double of a REAL64 record: any bit pattern is valid data, and printing
+// moves it through the floating-point unit, so that runs masked (a subnormal
+// or a signalling NaN would trap where the caller's traps are unmasked). The
+// bits are taken without a floating-point load.
+void DumpReal(const REAL64* real) {
+    if (real == nullptr) {
+        std::printf(" v: %s", NULL_TEXT);
+        return;
+    }
+    const FpCallerState saved = FpMaskedBegin();
+    std::printf(" v: %f", FpFromBits(FpBitsAt(real)));
+    FpMaskedEnd(saved);
+}
+
 // The formats take long and int arguments: on 64-bit targets the fields are
 // narrowed or widened to exactly those types before they are passed.
 long DumpLong(intptr_t word) {
@@ -87,14 +103,9 @@ void DumpValue(const _snode& node) {
     case DumpPiece::Name:
         std::printf(" name: %s", DumpText(node.value));
         return;
-    case DumpPiece::Real: {
-        const auto* real = reinterpret_cast<const REAL64*>(node.value);
-        if (real != nullptr)
-            std::printf(" v: %f", real->value);
-        else
-            std::printf(" v: %s", NULL_TEXT);
+    case DumpPiece::Real:
+        DumpReal(reinterpret_cast<const REAL64*>(node.value));
         return;
-    }
     case DumpPiece::Integer:
         std::printf(" v: %d", static_cast<int>(node.value));
         return;

@@ -1,0 +1,77 @@
+// The thread's floating-point unit as the library meets it outside the
+// folding guard. A REAL64 record may hold any bit pattern (a subnormal, a
+// signalling NaN), and the state the library itself leaves after a fold on
+// the home platform (x87 control word 0x0322) traps on moving such a value
+// through the x87. So the library reads doubles as bits where it can, and
+// where a double must pass through the unit (printing one, renumbering a
+// list) it does so in a masked section: every exception masked meanwhile,
+// then any flag raised meanwhile cleared and the caller's control word given
+// back, so that the caller's next floating-point instruction does not trap on
+// a flag the library raised.
+#ifndef QORGRAPH_HOST_FPSTATE_H
+#define QORGRAPH_HOST_FPSTATE_H
+
+#include <cstdint>
+#include <cstring>
+
+#if !defined(__i386__) && !defined(__x86_64__)
+#include <cfenv>
+#endif
+
+// The caller's state, kept across a masked section.
+struct FpCallerState {
+#if defined(__i386__) || defined(__x86_64__)
+    uint16_t control; // x87 control word
+    uint32_t csr;     // MXCSR, where the unit exists
+#else
+    std::fenv_t env;
+#endif
+};
+
+// Masks every exception; answers what FpMaskedEnd gives back.
+FpCallerState FpMaskedBegin();
+// Clears any flag raised since FpMaskedBegin and loads the caller's control
+// word (and MXCSR) again.
+void FpMaskedEnd(const FpCallerState& saved);
+
+// The bits of the double stored at `address` (a REAL64 record's value may
+// sit at 4-byte alignment), read without a floating-point load.
+inline uint64_t FpBitsAt(const void* address) {
+    uint64_t bits;
+    std::memcpy(&bits, address, sizeof bits);
+    return bits;
+}
+
+inline uint64_t FpBits(const double& value) {
+    return FpBitsAt(&value);
+}
+
+// The double of `bits`, for a masked section or the guard.
+inline double FpFromBits(uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The fields of a double's bits.
+constexpr uint64_t FP_SIGN_BIT = 0x8000000000000000;
+constexpr uint64_t FP_EXPONENT_BITS = 0x7FF0000000000000;
+constexpr uint64_t FP_FRACTION_BITS = 0x000FFFFFFFFFFFFF;
+// The fraction's top bit: set in a quiet NaN, clear in a signalling one.
+constexpr uint64_t FP_QUIET_BIT = 0x0008000000000000;
+
+// Infinities and NaNs have an exponent of all ones.
+constexpr bool FpIsFinite(uint64_t bits) {
+    return (bits & FP_EXPONENT_BITS) != FP_EXPONENT_BITS;
+}
+
+constexpr bool FpIsNaN(uint64_t bits) {
+    return !FpIsFinite(bits) && (bits & FP_FRACTION_BITS) != 0;
+}
+
+// Nonzero and below the smallest normal double.
+constexpr bool FpIsSubnormal(uint64_t bits) {
+    return (bits & FP_EXPONENT_BITS) == 0 && (bits & ~FP_SIGN_BIT) != 0;
+}
+
+#endif // QORGRAPH_HOST_FPSTATE_H
