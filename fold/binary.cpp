@@ -230,10 +230,8 @@ struct Working {
     ConObject* result;
 };
 
-// A numeric operation inside the floating-point guard. A raised fault warns
-// and declines; so do a result that is not finite although both operands are
-// (some libraries' pow answers so without a flag) and a subnormal result,
-// exact or not: the home platform's default state traps on moving one.
+// A numeric operation inside the floating-point guard. A fault by the home
+// platform's rule (FpHomeFault) warns and declines.
 unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
                           int line, const Working& objects) {
     // The guard starts before the operands are converted: a subnormal
@@ -241,24 +239,26 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     FpGuardBegin();
     NodeToNumericObject(graph, left, objects.left);
     NodeToNumericObject(graph, right, objects.right);
-    reinterpret_cast<ConUndefinedObject*>(objects.result)->init();
+    ConAs<ConUndefinedObject>(objects.result)->init();
     ConObject* leftObject = ConLive(objects.left);
     ConObject* rightObject = ConLive(objects.right);
-    // Volatile operands and outcome keep the operation between the guard's
-    // calls and round its double (on the x87 too) before the status is read.
-    volatile double leftValue = leftObject->getDouble();
-    volatile double rightValue = rightObject->getDouble();
-    volatile double outcome;
+    // Each operand is converted once; its bits and the outcome's are
+    // settled in memory inside the guard, so the operation happens here and
+    // its double is rounded (on the x87 too) before the status is read.
+    const double leftValue = leftObject->getDouble();
+    const double rightValue = rightObject->getDouble();
+    uint64_t outcome;
     if (path.kind == PathKind::GUARDED_OBJECT) {
         (leftObject->*path.arith)(objects.result, rightObject);
-        outcome = ConLive(objects.result)->getDouble();
+        outcome = FpSettle(ConLive(objects.result)->getDouble());
     } else {
-        outcome = path.compute(leftValue, rightValue);
+        outcome = FpSettle(path.compute(leftValue, rightValue));
     }
+    const uint64_t leftBits = FpSettle(leftValue);
+    const uint64_t rightBits = FpSettle(rightValue);
     const bool flagged = FpGuardEnd();
 
-    const bool lostRange = !FpIsFinite(outcome) && FpIsFinite(leftValue) && FpIsFinite(rightValue);
-    if (flagged || lostRange || FpIsSubnormal(outcome)) {
+    if (FpHomeFault(flagged, leftBits, rightBits, outcome)) {
         HostWarn(QOR_WARNING_FP_FAULT, line);
         return 0;
     }
@@ -269,7 +269,7 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
                                   : FIXED_DECIMALS;
         if ((result->type & CON_TYPE_HELD) != 0)
             result->release();
-        reinterpret_cast<ConNumericFloatObject*>(result)->init(outcome, CON_NO_DIGITS, decimals);
+        ConAs<ConNumericFloatObject>(result)->init(FpFromBits(outcome), CON_NO_DIGITS, decimals);
         result = ConLive(result);
     }
     return ObjectToNumericNode(result, graph, line);

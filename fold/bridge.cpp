@@ -11,11 +11,6 @@
 
 namespace {
 
-template <typename T>
-T* ConAs(ConObject* storage) {
-    return reinterpret_cast<T*>(storage);
-}
-
 // The digit count a REAL64 record can hold: saturated, so that a count too
 // large for 16 bits does not turn into "none".
 int16_t RecordDigits(long digits) {

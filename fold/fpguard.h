@@ -1,14 +1,17 @@
 // The floating-point guard around a folded computation. Between FpGuardBegin
 // and FpGuardEnd the unit runs with every exception masked and its flags
-// cleared at the start; FpGuardEnd tells whether a fault was raised and
+// cleared at the start; FpGuardEnd tells whether a flag was raised and
 // leaves the thread in the default floating-point state:
-// - Windows i686 (x87): the unit reset and control word 0x0322, which
-//   unmasks the invalid, zero-divide, overflow and underflow traps;
+// - Windows i686 (x87): flags clear and control word 0x0322, which unmasks
+//   the invalid, zero-divide, overflow and underflow traps;
 // - elsewhere: the default environment, every trap masked, flags clear.
 //
-// Code between the two calls must keep its operations inside: load the
-// operands from volatile objects and store the result to a volatile object
-// before FpGuardEnd (both calls are compiler barriers for memory).
+// Both calls are compiler barriers for memory. Code between them takes its
+// operands from calls (the constant objects) and settles its outcome with
+// FpSettle before FpGuardEnd, so the operation happens inside.
+//
+// Where the units differ (the x87 of the home platform, SSE elsewhere) the
+// home platform decides, for every target, in FpHomeFault and FpHomeMoved.
 //
 // A fold that moves doubles without computing a fault from them (relations,
 // unary minus) runs between the two calls as well, ignoring the answer: on
@@ -19,9 +22,7 @@
 
 #include "host/fpstate.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // Clears the exception flags and masks every exception.
 void FpGuardBegin();
@@ -31,25 +32,21 @@ void FpGuardBegin();
 // fault); leaves the default floating-point state.
 bool FpGuardEnd();
 
-// The bits of a double, read without a floating-point load: after the guard
-// an x87 load of a subnormal raises a flag, and where underflow traps are
-// unmasked moving it through the x87 traps.
-inline uint64_t FpVolatileBits(const volatile double& value) {
-    const auto* bytes = reinterpret_cast<const volatile unsigned char*>(&value);
-    unsigned char copy[sizeof(double)];
-    for (size_t i = 0; i < sizeof copy; ++i)
-        copy[i] = bytes[i];
-    uint64_t bits;
-    std::memcpy(&bits, copy, sizeof bits);
-    return bits;
-}
+// Whether a guarded operation on the doubles `left` and `right` (as bits)
+// with the outcome `outcome` is a fault, as on the home platform's x87:
+// - any flag it raised (`flagged`);
+// - a subnormal operand: the x87 raises the denormal-operand flag when it
+//   loads one, SSE only when it computes with it (pow(1, subnormal) would
+//   fold on x86-64 alone);
+// - a subnormal outcome, exact or not: with 0x0322 loaded the home platform
+//   traps when such a value later moves through the x87;
+// - an outcome that is not finite although both operands are: some
+//   libraries' pow answers NaN or infinity without raising a flag.
+bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome);
 
-inline bool FpIsFinite(const volatile double& value) {
-    return FpIsFinite(FpVolatileBits(value));
-}
-
-inline bool FpIsSubnormal(const volatile double& value) {
-    return FpIsSubnormal(FpVolatileBits(value));
-}
+// The bits of a double after the home platform's x87 has moved it (loaded
+// and stored, as its calling convention does with every double it returns):
+// a signalling NaN comes out quiet. SSE moves the bits as they are.
+uint64_t FpHomeMoved(uint64_t bits);
 
 #endif // QORGRAPH_FOLD_FPGUARD_H

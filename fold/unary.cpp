@@ -9,8 +9,6 @@
 
 #include <qorgraph/fold.h>
 
-#include <cmath>
-
 namespace {
 
 // The two working objects of a call, in its frame.
@@ -40,18 +38,18 @@ unsigned long FoldMinus(_sgraph* graph, unsigned long operand, int line, const W
     if (type != NODE_INTEGER && type != NODE_REAL)
         return 0;
     // Every exception masked while the double moves (see fpguard.h); a flag
-    // raised here is no fault.
+    // raised here is no fault. The sign bit flips; the value is what the
+    // home platform's x87 makes of it (a signalling NaN comes out quiet).
     FpGuardBegin();
     NodeToNumericObject(graph, operand, objects.operand);
     auto* operandObject = static_cast<ConNumericObject*>(ConLive(objects.operand));
-    const double value = -operandObject->getDouble();
-    reinterpret_cast<ConUndefinedObject*>(objects.result)->init();
+    const uint64_t bits = FpHomeMoved(FpSettle(operandObject->getDouble()) ^ FP_SIGN_BIT);
+    ConAs<ConUndefinedObject>(objects.result)->init();
 
     const long given = operandObject->getIntDigits();
-    // The quiet comparison: a NaN raises no flag where traps are unmasked.
-    const long digits = given < 0 ? CON_NO_DIGITS : given + (std::islessequal(value, 0.0) ? 1 : 0);
-    reinterpret_cast<ConNumericFloatObject*>(ConLive(objects.result))
-        ->init(value, digits, operandObject->decimals);
+    const long digits = given < 0 ? CON_NO_DIGITS : given + (FpIsNotPositive(bits) ? 1 : 0);
+    ConAs<ConNumericFloatObject>(ConLive(objects.result))
+        ->init(FpFromBits(bits), digits, operandObject->decimals);
     ConObject* result = ConLive(objects.result);
     result->type = CON_TYPE_FLOAT;
     const unsigned long node = ObjectToNumericNode(result, graph, line);

@@ -3,19 +3,8 @@
 // instructions, not the environment functions' full save and restore.
 #include "host/fpstate.h"
 
-namespace {
-
 #if defined(__i386__) || defined(__x86_64__)
 
-// The six exception masks of the x87 control word and the six exception
-// flags of its status word (invalid, denormal, zero-divide, overflow,
-// underflow, precision).
-constexpr uint16_t X87_EXCEPTION_BITS = 0x3F;
-// The six exception masks of MXCSR.
-constexpr uint32_t MXCSR_MASK_BITS = 0x1F80;
-
-// The home platform's library computes on the x87 alone; elsewhere the C
-// library may use SSE as well, where the unit exists.
 #if defined(_WIN32) && defined(__i386__)
 bool FpHasSse() {
     return false;
@@ -25,47 +14,17 @@ bool FpHasSse() {
     return true;
 }
 #else
+namespace {
 bool FpDetectSse() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse");
 }
 const bool FP_HAS_SSE = FpDetectSse();
+} // namespace
 bool FpHasSse() {
     return FP_HAS_SSE;
 }
 #endif
-
-uint16_t X87ControlRead() {
-    uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
-    return control;
-}
-
-void X87ControlWrite(uint16_t control) {
-    asm volatile("fldcw %0" : : "m"(control) : "memory");
-}
-
-uint16_t X87StatusRead() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    return status;
-}
-
-uint32_t MxcsrRead() {
-    uint32_t csr;
-    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
-    return csr;
-}
-
-void MxcsrWrite(uint32_t csr) {
-    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
-}
-
-#endif
-
-} // namespace
-
-#if defined(__i386__) || defined(__x86_64__)
 
 // Precision and rounding stay the caller's; only the masks change.
 FpCallerState FpMaskedBegin() {
@@ -82,7 +41,7 @@ FpCallerState FpMaskedBegin() {
 // only be cleared together, and only when one shows.
 void FpMaskedEnd(const FpCallerState& saved) {
     if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
-        asm volatile("fnclex" : : : "memory");
+        X87ClearFlags();
     X87ControlWrite(saved.control);
     if (FpHasSse())
         MxcsrWrite(saved.csr);

@@ -28,6 +28,55 @@ struct FpCallerState {
 #endif
 };
 
+#if defined(__i386__) || defined(__x86_64__)
+// The unit's registers, read and written directly (the environment functions
+// save and restore far more). The six exception bits are the same in the x87
+// control word (masks), its status word (flags) and MXCSR (flags; masks 7 bits
+// up): invalid 0x01, denormal 0x02, zero-divide 0x04, overflow 0x08,
+// underflow 0x10, precision 0x20.
+constexpr uint16_t X87_EXCEPTION_BITS = 0x3F;
+constexpr uint32_t MXCSR_FLAG_BITS = 0x3F;
+constexpr uint32_t MXCSR_MASK_BITS = 0x1F80;
+
+inline uint16_t X87ControlRead() {
+    uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
+    return control;
+}
+
+inline void X87ControlWrite(uint16_t control) {
+    asm volatile("fldcw %0" : : "m"(control) : "memory");
+}
+
+inline uint16_t X87StatusRead() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    return status;
+}
+
+// Clears the x87 flags. By the calling convention the register stack is empty
+// at every call boundary, so this and a control word leave what a reset
+// (fninit) leaves, at half its cost.
+inline void X87ClearFlags() {
+    asm volatile("fnclex" : : : "memory");
+}
+
+inline uint32_t MxcsrRead() {
+    uint32_t csr;
+    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
+    return csr;
+}
+
+inline void MxcsrWrite(uint32_t csr) {
+    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+}
+
+// Whether the C library and the compiled code may compute with SSE as well as
+// the x87: never in the home platform's build, always on x86-64, and on Linux
+// i686 where the unit exists.
+bool FpHasSse();
+#endif
+
 // Masks every exception; answers what FpMaskedEnd gives back.
 FpCallerState FpMaskedBegin();
 // Clears any flag raised since FpMaskedBegin and loads the caller's control
@@ -44,6 +93,14 @@ inline uint64_t FpBitsAt(const void* address) {
 
 inline uint64_t FpBits(const double& value) {
     return FpBitsAt(&value);
+}
+
+// The bits of `value` as stored to memory now: the store (which rounds an
+// x87 register to a double) happens at this point, inside a guard or masked
+// section, and no floating-point load reads it back.
+inline uint64_t FpSettle(double value) {
+    asm volatile("" : "+m"(value));
+    return FpBits(value);
 }
 
 // The double of `bits`, for a masked section or the guard.
@@ -72,6 +129,11 @@ constexpr bool FpIsNaN(uint64_t bits) {
 // Nonzero and below the smallest normal double.
 constexpr bool FpIsSubnormal(uint64_t bits) {
     return (bits & FP_EXPONENT_BITS) == 0 && (bits & ~FP_SIGN_BIT) != 0;
+}
+
+// Less than or equal to 0.0 (either zero, or the sign bit set), and no NaN.
+constexpr bool FpIsNotPositive(uint64_t bits) {
+    return !FpIsNaN(bits) && ((bits & FP_SIGN_BIT) != 0 || (bits & ~FP_SIGN_BIT) == 0);
 }
 
 #endif // QORGRAPH_HOST_FPSTATE_H
