@@ -56,10 +56,7 @@ constexpr int IntrinsicCompareText(const char* a, const char* b) {
 // place, so the node is made without a further conversion.
 unsigned long IntrinsicCharNode(_sgraph* graph, intptr_t value, int line) {
     char text[INTRINSIC_CHAR_TEXT_BYTES] = {static_cast<char>(value & INTRINSIC_CHAR_MASK), '\0'};
-    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
-        HostOemToAnsi(text);
-    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
-        HostAnsiToOem(text);
+    HostConvertLiteral(text);
     return SnodeStringRaw(graph, MPAlloc(text, INTRINSIC_CHAR_TEXT_BYTES), line);
 }
 

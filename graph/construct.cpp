@@ -23,10 +23,7 @@ unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int 
 // end's options ask, both asked on every call, OEM to ANSI first.
 unsigned long SnodeConvertedText(_sgraph* graph, NODETYPE type, char* text, int line) {
     const unsigned long node = Snode(graph, type, line);
-    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
-        HostOemToAnsi(text);
-    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
-        HostAnsiToOem(text);
+    HostConvertLiteral(text);
     SnodeAt(graph, node).value = Word(text);
     return node;
 }

@@ -164,11 +164,10 @@ TEST_F(StringConversion, BothOptionsConvertOemToAnsiFirst) {
     const std::string expected = Convert(SnodeString, ansi);
     SetOptions(true, true);
     EXPECT_EQ(Convert(SnodeString, text), expected);
-#if !defined(_WIN32)
-    // With our tables the order shows: the OEM shade block 0xB0 has no ANSI
-    // counterpart and stays '?', where the other order would give back 0xB0.
-    EXPECT_EQ(expected, "x\x81??\xF8");
-#endif
+    // The order shows in the bytes only one set holds: the OEM shade 0xB0
+    // goes to the broken bar and on to the half block 0xDD, theta 0xE9 to
+    // 'T'. The other order would give "x?\xB0\xE9o".
+    EXPECT_EQ(expected, "x\x81\xDDT\xF8");
 }
 
 TEST_F(StringConversion, TheRawConstructorNeverConverts) {
