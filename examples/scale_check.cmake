@@ -6,10 +6,12 @@
 #   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir [-DSHRINK=n]
 #         -P scale_check.cmake
 #
-# SHRINK divides every size. Where reallocation always copies (under
-# AddressSanitizer, and the Windows heap that wine runs) growing the node
-# array and the symbol table costs far more per node; a tenth of the sizes
-# still needs a stack a thousand times deeper than any limit would allow.
+# SHRINK divides the length of the flat sums, never the depths, which are
+# what the stack would feel. The library grows the node array and the symbol
+# table by fixed steps (7281 records, 32 items); where reallocation always
+# copies the whole block (AddressSanitizer, and the Windows heap that wine
+# runs) a long flat sum makes that growth quadratic: a million names take
+# two minutes under AddressSanitizer, ten seconds under wine.
 
 cmake_policy(VERSION 3.25)
 
@@ -17,7 +19,7 @@ if(NOT DEFINED SHRINK)
   set(SHRINK 1)
 endif()
 math(EXPR terms "1000000 / ${SHRINK}")
-math(EXPR depth "100000 / ${SHRINK}")
+set(depth 100000)
 math(EXPR less "${terms} - 1")
 set(failures "")
 
@@ -74,5 +76,5 @@ repeated("f(" ${depth} calls)
 run_case(scale_calls "print ${calls}x${close}\n" "${calls}x${close}\n")
 
 if(failures)
-  message(FATAL_ERROR "qorfold at scale (sizes divided by ${SHRINK}):${failures}")
+  message(FATAL_ERROR "qorfold at scale (sums divided by ${SHRINK}):${failures}")
 endif()
