@@ -96,26 +96,65 @@ source_error("1 + 2" 1 "expected a statement, found '1'")
 source_error("print" 1 "expected an expression, found the end of the source")
 source_error("while true do\nprint 1\nend\nend" 4 "expected a statement, found 'end'")
 
-# Nesting: 200 levels are followed, one more is refused, however deep the
-# source goes; so is an operator tree deeper than 200 that does not fold.
-string(REPEAT "(" 199 open)
-string(REPEAT ")" 199 close)
+# No nesting limit: depth costs heap, not stack (the scale test runs the
+# largest sources). What is refused is refused for what it is.
+string(REPEAT "(" 1000 open)
+string(REPEAT ")" 1000 close)
 source_ok("print ${open}1${close}" "1\n")
-source_error("print (${open}1)${close}" 1 "nested deeper than 200 levels")
-string(REPEAT "(" 100000 open)
-source_error("print ${open}" 1 "nested deeper than 200 levels")
-string(REPEAT "-" 100000 minus)
-source_error("print ${minus}1" 1 "nested deeper than 200 levels")
-string(REPEAT "2 ** " 100000 powers)
-source_error("print ${powers}2" 1 "nested deeper than 200 levels")
-string(REPEAT "for i := 1 to 2 do\n" 300 loops)
-source_error("${loops}" 201 "nested deeper than 200 levels")
-string(REPEAT " + x" 199 chain)
+source_error("print ${open}1" 1 "expected ')', found the end of the source")
+string(REPEAT "- " 1000 minus)
+source_ok("print ${minus}-x" "${minus}-x\n")
+string(REPEAT "1 ** " 1000 powers)
+source_ok("print ${powers}x" "${powers}x\n")
+string(REPEAT "f(" 1000 calls)
+string(REPEAT ")" 1000 close)
+source_ok("print ${calls}x${close}" "${calls}x${close}\n")
+source_error("print ${calls}x" 1 "expected ')', found the end of the source")
+string(REPEAT "while x do\n" 1000 loops)
+string(REPEAT "end\n" 1000 ends)
+source_ok("${loops}print x\n${ends}" "x\n")
+source_error("${loops}print x\n" 1002 "expected 'end', found the end of the source")
+string(REPEAT " + x" 1000 chain)
 source_ok("print x${chain}" "x${chain}\n")
-string(REPEAT " + x" 200 chain)
-source_error("print x${chain}" 1 "expression nested deeper than 200 levels")
 string(REPEAT " + 1" 100000 chain)
 source_ok("print 1${chain}" "100001\n")
+
+# Integer literals end at 2^31 - 1; 2^31 is one only after a prefix minus,
+# the INTEGER -2147483648. A real too small for a double is refused as one
+# too large is. A long literal is quoted by its first 40 characters.
+source_ok("print -2147483648, - -2147483648" "-2147483648, 2147483648\n")
+source_error("print 1 - 2147483648" 1 "the integer 2147483648 is out of range")
+source_error("print -(2147483648)" 1 "the integer 2147483648 is out of range")
+source_error("print -2147483649" 1 "the integer 2147483649 is out of range")
+string(REPEAT "0" 400 zeros)
+source_error("print 0.${zeros}1" 1
+             "the real 0.00000000000000000000000000000000000000... is out of range")
+source_error("print 1${zeros}.0" 1
+             "the real 1000000000000000000000000000000000000000... is out of range")
+source_ok("print 0.${zeros}" "0.${zeros}\n")
+string(REPEAT "1234567890" 100000 digits)
+source_error("print ${digits}" 1
+             "the integer 1234567890123456789012345678901234567890... is out of range")
+source_error("print ${digits}." 1
+             "a digit must follow the point of 1234567890123456789012345678901234567890...")
+source_error("print 1.${digits}" 1
+             "the real 1.12345678901234567890123456789012345678... has too many digits")
+source_error("print 1 x${digits}" 1
+             "expected the end of the statement, found 'x123456789012345678901234567890123456789...'")
+
+# A warning reports the true source line, though a node keeps only 16 bits
+# of it (70001 would read as 4465).
+function(source_warns text line code want_out)
+  take_case(mine)
+  if(mine)
+    file(WRITE ${WORKDIR}/${source} "${text}")
+    literal("${source}:${line}: warning ${code}: " pattern)
+    check_run(0 "${pattern}[^\n]*\n$" "${want_out}" ${source})
+  endif()
+endfunction()
+string(REPEAT "\n" 70000 lines)
+source_warns("${lines}print 1 / 0" 70001 0x4000006C "1 / 0\n")
+source_warns("${lines}\nprint not 1" 70002 0x4000006D "not 1\n")
 
 # The command line.
 command_case(0 "$" "3\n" -e "print 1 + 2")
@@ -124,7 +163,49 @@ command_case(1 "${pattern}$" "" -e "print")
 command_case(2 "qorfold: no source given\n" "")
 command_case(2 "qorfold: unknown option or missing value: --bogus\n" "" --bogus x.qf)
 command_case(2 "qorfold: unknown option or missing value: --dot\n" "" -e "print 1" --dot)
-command_case(2 "qorfold: cannot read no-such-file.qf\n$" "" no-such-file.qf)
+command_case(2 "qorfold: cannot read no-such-file.qf: No such file or directory\n$" ""
+             no-such-file.qf)
+command_case(2 "qorfold: cannot read \\.: Is a directory\n$" "" .)
+command_case(0 "$" "qorfold, with qorgraph 1.90 build 331\n" --version)
+command_case(3 "qorfold: cannot write no-such-dir/x.dot: No such file or directory\n$" "1\n"
+             -e "print 1" --dot no-such-dir/x.dot)
+
+# A failed write ends the run with status 3 and one line that names the
+# output and the system's reason. /dev/full (Linux) fails every write.
+# check_full(<stdout|stderr|none> <status> <expected stderr> <args...>)
+function(check_full stream want_status want_err)
+  take_case(mine)
+  if(NOT mine OR NOT EXISTS /dev/full OR EMULATOR)
+    return()
+  endif()
+  if(stream STREQUAL "none")
+    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${WORKDIR}
+      RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+  elseif(stream STREQUAL "stdout")
+    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${WORKDIR}
+      RESULT_VARIABLE status OUTPUT_FILE /dev/full ERROR_VARIABLE err)
+  else()
+    execute_process(COMMAND ${PROGRAM} ${ARGN} WORKING_DIRECTORY ${WORKDIR}
+      RESULT_VARIABLE status OUTPUT_VARIABLE err ERROR_FILE /dev/full)
+  endif()
+  if(NOT status STREQUAL "${want_status}" OR NOT err STREQUAL "${want_err}")
+    set_property(GLOBAL APPEND_STRING PROPERTY failures
+                 "\n${ARGN} (${stream} full): status ${status}, [${err}]")
+  endif()
+endfunction()
+set(full "qorfold: cannot write standard output: No space left on device\n")
+check_full(stdout 3 "${full}" -e "print 1")
+check_full(stdout 3 "${full}" -e "print 1" --dump)
+check_full(stdout 3 "${full}" -e "print 1" --dot -)
+check_full(stdout 3 "${full}" --help)
+check_full(stdout 3 "${full}" --version)
+check_full(stdout 3 "-e:1: error: constant list: the values are not all of one type\n${full}"
+           -e "const A = 1, B = \"b\"\nprint 1")
+check_full(stdout 0 "" -e "const A = 1")
+check_full(stderr 3 "" -e "print")
+check_full(stderr 3 "1 / 0\n" -e "print 1 / 0")
+check_full(stderr 3 "" --bogus)
+check_full(none 3 "qorfold: cannot write /dev/full: No space left on device\n" -e "print 1" --dot /dev/full)
 command_case(2 "qorfold: one source only\n" "" -e "print 1" -e "print 2")
 
 get_property(failures GLOBAL PROPERTY failures)

@@ -9,34 +9,55 @@
 namespace {
 
 // Fill colours, one per kind of node worth telling apart.
-const char* const kLeftBehindColour = "grey80";
-const char* const kMarkedColour = "gold";
-const char* const kConstantColour = "lightblue";
+const char* const LEFT_BEHIND_COLOUR = "grey80";
+const char* const MARKED_COLOUR = "gold";
+const char* const CONSTANT_COLOUR = "lightblue";
 
-// A node index that a node's value word holds, with the label of its edge.
-struct IndexValue {
+// What a node's value word holds.
+enum ValueWord {
+    WORD_NONE,   // nothing the picture shows
+    WORD_NUMBER, // a number: an integer, a truth value, an operator code
+    WORD_TEXT,   // a text pointer: a literal text or a name
+    WORD_REAL,   // a pointer to a REAL64 record
+    WORD_NODE,   // a node index
+    WORD_LOOP    // a pointer to the loop record
+};
+
+struct ValueWordUse {
     NODETYPE type;
-    const char* label;
+    ValueWord word;
+    const char* label; // WORD_NODE: the label of the edge to the node it names
 };
 
-const IndexValue kIndexValues[] = {
-    {NODE_MACROEXPRESSION, "value"},  {NODE_EXPRESSION, "op"},
-    {NODE_IF_FUNCALL, "value"},       {NODE_IF, "value"},
-    {NODE_SEQUENCE_RECOVER, "value"}, {NODE_CLASSPRE, "class"},
+// The node types whose value word the picture shows or follows.
+const ValueWordUse VALUE_WORDS[] = {
+    {NODE_IDENTIFIER, WORD_TEXT, nullptr},
+    {NODE_FUNCTION, WORD_TEXT, nullptr},
+    {NODE_METHOD, WORD_TEXT, nullptr},
+    {NODE_CLASSMETHOD, WORD_TEXT, nullptr},
+    {NODE_STRING, WORD_TEXT, nullptr},
+    {NODE_INTEGER, WORD_NUMBER, nullptr},
+    {NODE_BOOLEAN, WORD_NUMBER, nullptr},
+    {NODE_OPERATOR, WORD_NUMBER, nullptr},
+    {NODE_REAL, WORD_REAL, nullptr},
+    {NODE_EXPRESSION, WORD_NODE, "op"},
+    {NODE_CLASSPRE, WORD_NODE, "class"},
+    {NODE_MACROEXPRESSION, WORD_NODE, "value"},
+    {NODE_IF_FUNCALL, WORD_NODE, "value"},
+    {NODE_IF, WORD_NODE, "value"},
+    {NODE_SEQUENCE_RECOVER, WORD_NODE, "value"},
+    {NODE_FOR_ITERATION, WORD_LOOP, nullptr},
+    {NODE_WHILE_ITERATION, WORD_LOOP, nullptr},
 };
 
-// The edge label of a type whose value word holds a node index, or nullptr.
-const char* IndexValueLabel(uint8_t type) {
-    for (const IndexValue& entry : kIndexValues) {
+// The one place the writer learns what a node type keeps in its value word;
+// a type it does not list shows none.
+ValueWordUse ValueWordOf(uint8_t type) {
+    for (const ValueWordUse& entry : VALUE_WORDS) {
         if (entry.type == type)
-            return entry.label;
+            return entry;
     }
-    return nullptr;
-}
-
-// The two types whose value word points at a loop record.
-bool OwnsLoop(uint8_t type) {
-    return type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION;
+    return ValueWordUse{NODE_UNDEFINED, WORD_NONE, nullptr};
 }
 
 // A node's outgoing references: where they go and how they are drawn.
@@ -55,9 +76,10 @@ std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
         {node.right, nullptr, nullptr},
         {node.next, "dashed", nullptr},
     };
-    if (const char* label = IndexValueLabel(node.type))
-        edges.push_back({static_cast<unsigned long>(node.value), "dotted", label});
-    if (OwnsLoop(node.type)) {
+    const ValueWordUse use = ValueWordOf(node.type);
+    if (use.word == WORD_NODE)
+        edges.push_back({static_cast<unsigned long>(node.value), "dotted", use.label});
+    if (use.word == WORD_LOOP) {
         const _siter loop = *LoopAt(graph, index);
         edges.push_back({loop.init, "dotted", "init"});
         edges.push_back({loop.test, "dotted", "test"});
@@ -72,19 +94,19 @@ std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
 // in the source and truth values named.
 std::string ValueText(_sgraph* graph, unsigned long index) {
     const _snode node = *NodeAt(graph, index);
-    if (node.type == NODE_IDENTIFIER || node.type == NODE_FUNCTION || node.type == NODE_METHOD ||
-        node.type == NODE_CLASSMETHOD)
-        return reinterpret_cast<const char*>(node.value);
-    if (node.type == NODE_INTEGER)
-        return std::to_string(static_cast<int32_t>(node.value));
-    if (node.type == NODE_REAL)
-        return RealText(*reinterpret_cast<const REAL64*>(node.value));
-    if (node.type == NODE_STRING)
-        return QuotedText(reinterpret_cast<const char*>(node.value));
-    if (node.type == NODE_BOOLEAN)
-        return node.value != 0 ? "true" : "false";
     if (node.type == NODE_NIL)
         return (node.flags & SNODE_CONSTANT) != 0 ? "CONST" : "impl.";
+    const ValueWord word = ValueWordOf(node.type).word;
+    if (word == WORD_TEXT) {
+        const char* text = reinterpret_cast<const char*>(node.value);
+        return node.type == NODE_STRING ? QuotedText(text) : text;
+    }
+    if (word == WORD_REAL)
+        return RealText(*reinterpret_cast<const REAL64*>(node.value));
+    if (word != WORD_NUMBER)
+        return "";
+    if (node.type == NODE_BOOLEAN)
+        return node.value != 0 ? "true" : "false";
     if (node.type == NODE_OPERATOR) {
         const int code = static_cast<int>(node.value);
         const OperatorSpelling* op = node.right == 0 ? OperatorByCode(code, true) : nullptr;
@@ -92,7 +114,7 @@ std::string ValueText(_sgraph* graph, unsigned long index) {
             op = OperatorByCode(code, false);
         return op ? op->text : "op " + std::to_string(code);
     }
-    return "";
+    return std::to_string(static_cast<int32_t>(node.value));
 }
 
 // Text inside a DOT string: quotes and backslashes escaped.
@@ -108,7 +130,7 @@ std::string DotEscaped(const std::string& text) {
 
 } // namespace
 
-void WriteDot(std::FILE* out, _sgraph* graph, const std::vector<unsigned long>& roots) {
+void WriteDot(Sink& out, _sgraph* graph, const std::vector<unsigned long>& roots) {
     const unsigned long count = graph->count;
     std::vector<bool> named(count, false);
     for (unsigned long root : roots) {
@@ -122,10 +144,11 @@ void WriteDot(std::FILE* out, _sgraph* graph, const std::vector<unsigned long>& 
         }
     }
 
-    std::fprintf(out, "digraph qorgraph {\n");
-    std::fprintf(out, "  ordering=out;\n");
-    std::fprintf(out, "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n");
-    std::fprintf(out, "  edge [fontname=\"Helvetica\", fontsize=9];\n");
+    SinkWrite(out, "digraph qorgraph {\n"
+                   "  ordering=out;\n"
+                   "  node [shape=box, fontname=\"Helvetica\", fontsize=11];\n"
+                   "  edge [fontname=\"Helvetica\", fontsize=9];\n");
+    std::string line;
     for (unsigned long i = 1; i < count; ++i) {
         const _snode node = *NodeAt(graph, i);
         const char* type = SnodeType2String(static_cast<NODETYPE>(node.type));
@@ -136,27 +159,29 @@ void WriteDot(std::FILE* out, _sgraph* graph, const std::vector<unsigned long>& 
             label += "\\n" + DotEscaped(value);
         const char* fill = nullptr;
         if (!named[i])
-            fill = kLeftBehindColour;
+            fill = LEFT_BEHIND_COLOUR;
         else if ((node.flags & SNODE_MARKED) != 0)
-            fill = kMarkedColour;
+            fill = MARKED_COLOUR;
         else if ((node.flags & SNODE_CONSTANT) != 0)
-            fill = kConstantColour;
-        std::fprintf(out, "  n%lu [label=\"%s\"", i, label.c_str());
+            fill = CONSTANT_COLOUR;
+        line = "  n" + std::to_string(i) + " [label=\"" + label + "\"";
         if (fill)
-            std::fprintf(out, ", style=filled, fillcolor=%s", fill);
-        std::fprintf(out, "];\n");
+            line += std::string(", style=filled, fillcolor=") + fill;
+        line += "];\n";
+        SinkWrite(out, line);
     }
     for (unsigned long i = 1; i < count; ++i) {
         for (const Edge& edge : EdgesOf(graph, i)) {
             if (edge.to == 0 || edge.to >= count)
                 continue;
-            std::fprintf(out, "  n%lu -> n%lu", i, edge.to);
+            line = "  n" + std::to_string(i) + " -> n" + std::to_string(edge.to);
             if (edge.style && edge.label)
-                std::fprintf(out, " [style=%s, label=\"%s\"]", edge.style, edge.label);
+                line += std::string(" [style=") + edge.style + ", label=\"" + edge.label + "\"]";
             else if (edge.style)
-                std::fprintf(out, " [style=%s]", edge.style);
-            std::fprintf(out, ";\n");
+                line += std::string(" [style=") + edge.style + "]";
+            line += ";\n";
+            SinkWrite(out, line);
         }
     }
-    std::fprintf(out, "}\n");
+    SinkWrite(out, "}\n");
 }

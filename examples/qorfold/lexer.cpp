@@ -10,14 +10,21 @@
 namespace {
 
 // The longest count a REAL64 record can carry in its 16-bit fields.
-constexpr size_t kMaxDigitCount = 32767; // digits
+constexpr size_t MAX_DIGIT_COUNT = 32767; // digits
 
-const char* const kKeywords[] = {"and", "const", "do",    "end",  "false", "for",  "nil",
-                                 "not", "or",    "print", "step", "to",    "true", "while"};
+// The largest integer literal: 2^31, which only a prefix minus makes an
+// INTEGER (-2147483648); every other integer literal ends at 2^31 - 1.
+constexpr int64_t MAX_INTEGER_LITERAL = int64_t{INT32_MAX} + 1;
+
+// How much of a long literal or name a message quotes before "...".
+constexpr size_t QUOTED_SOURCE_LENGTH = 40; // bytes
+
+const char* const KEYWORDS[] = {"and", "const", "do",    "end",  "false", "for",  "nil",
+                                "not", "or",    "print", "step", "to",    "true", "while"};
 
 // Longest first, so that `**` is not read as two `*`.
-const char* const kPunctuation[] = {"**", ":=", "<=", ">=", "==", "!=", "+", "-", "*", "/",
-                                    "%",  "<",  ">",  "=",  "$",  "(",  ")", ",", ";"};
+const char* const PUNCTUATION[] = {"**", ":=", "<=", ">=", "==", "!=", "+", "-", "*", "/",
+                                   "%",  "<",  ">",  "=",  "$",  "(",  ")", ",", ";"};
 
 // Character classes of the language, ASCII only: a byte from 0x80 up is in none.
 bool IsDigit(char c) {
@@ -64,7 +71,9 @@ bool AtEnd(const Lexer& lexer) {
 
 // An integer, or a real with at least one digit on each side of the point.
 // A real keeps its integer-digit and decimal counts as written: "2.50" is
-// 2.5 with 1 integer digit and 2 decimals.
+// 2.5 with 1 integer digit and 2 decimals. A real must fit a double both
+// ways: one too large for it and one too small (nonzero digits that round
+// to 0) are both errors. A subnormal real is held, and left to the folder.
 void LexNumber(Lexer& lexer, Token& token) {
     const size_t begin = lexer.pos;
     while (IsDigit(Peek(lexer)))
@@ -76,27 +85,34 @@ void LexNumber(Lexer& lexer, Token& token) {
         int64_t value = 0;
         for (char c : token.text) {
             value = value * 10 + (c - '0');
-            if (value > INT32_MAX)
-                throw SourceError{token.line, "the integer " + token.text + " is out of range"};
+            if (value > MAX_INTEGER_LITERAL)
+                throw SourceError{token.line,
+                                  "the integer " + QuotedSource(token.text) + " is out of range"};
         }
-        token.integer = static_cast<int32_t>(value);
+        token.integer = value;
         return;
     }
     ++lexer.pos;
     const size_t fraction = lexer.pos;
-    while (IsDigit(Peek(lexer)))
+    bool nonzero = false;
+    for (size_t at = begin; at < lexer.pos; ++at)
+        nonzero = nonzero || ((*lexer.source)[at] >= '1' && (*lexer.source)[at] <= '9');
+    while (IsDigit(Peek(lexer))) {
+        nonzero = nonzero || Peek(lexer) != '0';
         ++lexer.pos;
+    }
     const size_t decimals = lexer.pos - fraction;
     token.kind = TOKEN_REAL;
     token.text = lexer.source->substr(begin, lexer.pos - begin);
     if (decimals == 0)
-        throw SourceError{token.line, "a digit must follow the point of " + token.text};
-    if (digits > kMaxDigitCount || decimals > kMaxDigitCount)
         throw SourceError{token.line,
-                          "the real " + token.text.substr(0, 20) + "... has too many digits"};
+                          "a digit must follow the point of " + QuotedSource(token.text)};
+    if (digits > MAX_DIGIT_COUNT || decimals > MAX_DIGIT_COUNT)
+        throw SourceError{token.line,
+                          "the real " + QuotedSource(token.text) + " has too many digits"};
     token.real.value = std::strtod(token.text.c_str(), nullptr);
-    if (!std::isfinite(token.real.value))
-        throw SourceError{token.line, "the real " + token.text + " is out of range"};
+    if (!std::isfinite(token.real.value) || (nonzero && token.real.value == 0.0))
+        throw SourceError{token.line, "the real " + QuotedSource(token.text) + " is out of range"};
     token.real.digits = static_cast<int16_t>(digits);
     token.real.decimals = static_cast<int16_t>(decimals);
 }
@@ -146,7 +162,7 @@ void LexWord(Lexer& lexer, Token& token) {
     for (char& c : lower)
         c = LowerAscii(c);
     token.kind = TOKEN_NAME;
-    for (const char* keyword : kKeywords) {
+    for (const char* keyword : KEYWORDS) {
         if (lower == keyword) {
             token.kind = TOKEN_KEYWORD;
             token.text = lower;
@@ -156,7 +172,7 @@ void LexWord(Lexer& lexer, Token& token) {
 
 // An operator or punctuation mark; anything else is a fault.
 void LexPunctuation(Lexer& lexer, Token& token) {
-    for (const char* punct : kPunctuation) {
+    for (const char* punct : PUNCTUATION) {
         const size_t length = std::strlen(punct);
         if (lexer.source->compare(lexer.pos, length, punct) == 0) {
             token.kind = TOKEN_PUNCT;
@@ -225,7 +241,20 @@ std::string TokenDescription(const Token& token) {
     case TOKEN_PUNCT:
         break;
     }
-    return "'" + token.text + "'";
+    return "'" + QuotedSource(token.text) + "'";
+}
+
+std::string QuotedSource(const std::string& text) {
+    if (text.size() <= QUOTED_SOURCE_LENGTH)
+        return text;
+    return text.substr(0, QUOTED_SOURCE_LENGTH) + "...";
+}
+
+std::string NameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        c = LowerAscii(c);
+    return key;
 }
 
 bool NamesEqual(const std::string& a, const std::string& b) {

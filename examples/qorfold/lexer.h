@@ -30,7 +30,7 @@ struct Token {
     TokenKind kind = TOKEN_END;
     std::string text; // spelling; for a STRING the bytes it stands for
     int line = 1;
-    int32_t integer = 0; // TOKEN_INTEGER
+    int64_t integer = 0; // TOKEN_INTEGER: 0 to 2^31 (the parser takes 2^31 only negated)
     REAL64 real = {};    // TOKEN_REAL: value, integer digits and decimals as written
 };
 
@@ -47,6 +47,13 @@ Token LexerNext(Lexer& lexer);
 
 // The token as an error message names it: "'do'", "the end of the line".
 std::string TokenDescription(const Token& token);
+
+// Source text as a message quotes it: a long literal or name is cut to
+// its first characters, followed by "...".
+std::string QuotedSource(const std::string& text);
+
+// The name in lower case ASCII: the key under which names ignoring case meet.
+std::string NameKey(const std::string& name);
 
 // True when the two names are equal ignoring the case of the ASCII letters,
 // as the symbol table compares them.

@@ -3,15 +3,20 @@
 // folds constant expressions as they are built) and prints every `print`
 // statement's expressions as folded source text; on request also the graph
 // and symbol-table dumps and a DOT picture of the graph.
+#include "diagnostics.h"
 #include "dot.h"
 #include "lexer.h"
 #include "output.h"
 #include "parser.h"
+#include "sink.h"
 
 #include <qorcfe.h>
 #include <qorerr.h>
 #include <qorgraph.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,15 +25,23 @@
 namespace {
 
 // Exit statuses.
-constexpr int kExitOk = 0;
-constexpr int kExitSourceError = 1; // the program has errors
-constexpr int kExitUsage = 2;       // the command line or a file is wrong
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_SOURCE_ERROR = 1;  // the program has errors
+constexpr int EXIT_USAGE = 2;         // the command line is wrong or the source unreadable
+constexpr int EXIT_OUTPUT_FAILED = 3; // a write to an output failed
+
+// ParseArguments' answer when the run goes on.
+constexpr int GO_ON = -1;
 
 // First sizes of the graph and the symbol table; both grow as needed.
-constexpr unsigned int kGraphCapacity = 64; // node records
-constexpr unsigned int kTableSize = 16;     // item slots
+constexpr unsigned int GRAPH_CAPACITY = 64; // node records
+constexpr unsigned int TABLE_SIZE = 16;     // item slots
 
-const char kUsage[] =
+// The reason given for a source path that names a directory (the systems
+// disagree on whether, and how, opening one fails).
+const char* const DIRECTORY_REASON = "Is a directory";
+
+const char USAGE[] =
     "usage: qorfold [options] FILE\n"
     "       qorfold [options] -e TEXT\n"
     "options:\n"
@@ -37,89 +50,110 @@ const char kUsage[] =
     "  --mark NAME    mark the symbol NAME in the table (may be repeated)\n"
     "  --mark-all     mark every symbol\n"
     "  --mark-global  mark every symbol that is not a loop variable\n"
-    "  --oem-to-ansi  convert string literals from the OEM to the ANSI character set\n"
-    "  --ansi-to-oem  convert string literals from the ANSI to the OEM character set\n"
-    "  --no-fold      leave the literals' constant flag clear, so that nothing folds\n";
+    "  --oem-to-ansi  convert string literals from OEM to ANSI (option 37)\n"
+    "  --ansi-to-oem  convert string literals from ANSI to OEM (option 38)\n"
+    "  --no-fold      leave the literals' constant flag clear, so that nothing folds\n"
+    "  --help         print this usage and stop\n"
+    "  --version      print the version of the qorgraph library and stop\n";
 
 struct Options {
-    std::string source_name; // as diagnostics name it
+    std::string sourceName; // as diagnostics name it
     std::string source;
-    bool have_source = false;
+    bool haveSource = false;
     bool dump = false;
-    bool mark_all = false;
-    bool mark_global = false;
+    bool markAll = false;
+    bool markGlobal = false;
     bool fold = true;
-    bool oem_to_ansi = false;
-    bool ansi_to_oem = false;
+    bool oemToAnsi = false;
+    bool ansiToOem = false;
     const char* dot = nullptr;
     std::vector<std::string> marks;
 };
 
-// The file's bytes as they are (line ends included: the lexer takes CRLF too).
-bool ReadFile(const char* path, std::string& text) {
+// The file's bytes as they are (line ends included: the lexer takes CRLF
+// too). Answers an empty reason, or why the file cannot be read.
+std::string ReadFile(const char* path, std::string& text) {
+    struct stat status;
+    if (stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+        return DIRECTORY_REASON;
+    errno = 0;
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return false;
+        return std::strerror(errno);
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, got);
-    const bool ok = !std::ferror(file);
+    const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
-    return ok;
+    return error != 0 ? std::strerror(error) : "";
 }
 
 // A wrong command line: what is wrong, then how it goes.
-int Usage(const char* message) {
-    std::fprintf(stderr, "qorfold: %s\n%s", message, kUsage);
-    return kExitUsage;
+int Usage(const std::string& message) {
+    SinkWrite(StandardError(), "qorfold: " + message + "\n" + USAGE);
+    return EXIT_USAGE;
+}
+
+// The version export's word: major version in the top byte, minor version
+// in the next, the build in the low 16 bits.
+std::string VersionText() {
+    const unsigned long version = zm4GRAPHVersion();
+    return "qorfold, with qorgraph " + std::to_string((version >> 24) & 0xFF) + "." +
+           std::to_string((version >> 16) & 0xFF) + " build " + std::to_string(version & 0xFFFF) +
+           "\n";
 }
 
 // Reads the command line into `options`; answers an exit status to stop
-// with, or -1 to go on.
+// with, or GO_ON.
 int ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const bool has_value = i + 1 < argc;
+        const bool hasValue = i + 1 < argc;
         if (std::strcmp(arg, "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
+            SinkWrite(StandardOutput(), USAGE);
+            return EXIT_OK;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            SinkWrite(StandardOutput(), VersionText());
+            return EXIT_OK;
         } else if (std::strcmp(arg, "--dump") == 0) {
             options.dump = true;
         } else if (std::strcmp(arg, "--mark-all") == 0) {
-            options.mark_all = true;
+            options.markAll = true;
         } else if (std::strcmp(arg, "--mark-global") == 0) {
-            options.mark_global = true;
+            options.markGlobal = true;
         } else if (std::strcmp(arg, "--oem-to-ansi") == 0) {
-            options.oem_to_ansi = true;
+            options.oemToAnsi = true;
         } else if (std::strcmp(arg, "--ansi-to-oem") == 0) {
-            options.ansi_to_oem = true;
+            options.ansiToOem = true;
         } else if (std::strcmp(arg, "--no-fold") == 0) {
             options.fold = false;
-        } else if (std::strcmp(arg, "--dot") == 0 && has_value) {
+        } else if (std::strcmp(arg, "--dot") == 0 && hasValue) {
             options.dot = argv[++i];
-        } else if (std::strcmp(arg, "--mark") == 0 && has_value) {
+        } else if (std::strcmp(arg, "--mark") == 0 && hasValue) {
             options.marks.push_back(argv[++i]);
-        } else if (std::strcmp(arg, "-e") == 0 && has_value) {
-            if (options.have_source)
+        } else if (std::strcmp(arg, "-e") == 0 && hasValue) {
+            if (options.haveSource)
                 return Usage("one source only");
             options.source = argv[++i];
-            options.source_name = "-e";
-            options.have_source = true;
+            options.sourceName = "-e";
+            options.haveSource = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
-            return Usage((std::string("unknown option or missing value: ") + arg).c_str());
-        } else if (!options.have_source) {
-            if (!ReadFile(arg, options.source)) {
-                std::fprintf(stderr, "qorfold: cannot read %s\n", arg);
-                return kExitUsage;
+            return Usage(std::string("unknown option or missing value: ") + arg);
+        } else if (!options.haveSource) {
+            const std::string reason = ReadFile(arg, options.source);
+            if (!reason.empty()) {
+                SinkWrite(StandardError(),
+                          std::string("qorfold: cannot read ") + arg + ": " + reason + "\n");
+                return EXIT_USAGE;
             }
-            options.source_name = arg;
-            options.have_source = true;
+            options.sourceName = arg;
+            options.haveSource = true;
         } else {
             return Usage("one source only");
         }
     }
-    return options.have_source ? -1 : Usage("no source given");
+    return options.haveSource ? GO_ON : Usage("no source given");
 }
 
 // Marks the symbols the command line names. StableMark compares the names
@@ -131,52 +165,72 @@ void MarkSymbols(FrontEnd& fe, const Options& options, std::vector<unsigned long
         StableMark(fe.table, node);
         roots.push_back(node);
     }
-    if (options.mark_global)
+    if (options.markGlobal)
         StableMarkAllNotLexicalScoped(fe.table);
-    if (options.mark_all)
+    if (options.markAll)
         StableMarkAll(fe.table);
 }
 
 // The picture into `path`, or onto standard output after the rest for "-".
-int WriteDotFile(FrontEnd& fe, const char* path, const std::vector<unsigned long>& roots) {
-    const bool to_stdout = std::strcmp(path, "-") == 0;
-    std::FILE* file = to_stdout ? stdout : std::fopen(path, "w");
-    if (!file) {
-        std::fprintf(stderr, "qorfold: cannot write %s\n", path);
-        return kExitUsage;
+// A file is closed here; a failure to open, write or close it is reported
+// with the other outputs' at the end.
+void WriteDotFile(FrontEnd& fe, const char* path, const std::vector<unsigned long>& roots,
+                  Sink& file) {
+    if (std::strcmp(path, "-") == 0) {
+        WriteDot(StandardOutput(), fe.graph, roots);
+        return;
     }
-    WriteDot(file, fe.graph, roots);
-    const bool ok = to_stdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
-    if (!ok) {
-        std::fprintf(stderr, "qorfold: cannot write %s\n", path);
-        return kExitUsage;
-    }
-    return kExitOk;
+    file = SinkOpen(path);
+    if (!file.failed)
+        WriteDot(file, fe.graph, roots);
+    SinkFinish(file, true);
 }
 
 // Builds, prints and pictures the program; answers the exit status.
-int Run(FrontEnd& fe, const Options& options) {
+int Run(FrontEnd& fe, const Options& options, Sink& dotFile) {
     try {
         ParseProgram(fe, options.source);
     } catch (const SourceError& error) {
         ReportError(error.line, error.message);
-        return kExitSourceError;
+        return EXIT_SOURCE_ERROR;
     }
+    DiagnosticLine(0);
     std::vector<unsigned long> roots;
     if (fe.program != 0)
         roots.push_back(fe.program);
     MarkSymbols(fe, options, roots);
-    PrintStatements(stdout, fe.graph, fe.program);
-    if (options.dump) {
+    Sink& out = StandardOutput();
+    PrintStatements(out, fe.graph, fe.program);
+    if (options.dump && !out.failed) {
+        // The dumps print on standard output themselves.
+        SinkFlush(out);
+        errno = 0;
         SgraphPrint(fe.graph);
         StablePrint(fe.table);
+        SinkNoteStream(out);
     }
-    if (options.dot) {
-        const int status = WriteDotFile(fe, options.dot, roots);
-        if (status != kExitOk)
-            return status;
-    }
-    return fe.errors == 0 ? kExitOk : kExitSourceError;
+    if (options.dot)
+        WriteDotFile(fe, options.dot, roots, dotFile);
+    return fe.errors == 0 ? EXIT_OK : EXIT_SOURCE_ERROR;
+}
+
+// The last flush and close of every output. A failed write turns any status
+// into EXIT_OUTPUT_FAILED, with one line that names the output and the
+// system's reason (on standard error, unless that is what failed too).
+int FinishOutputs(int status, const Sink& dotFile) {
+    Sink& out = StandardOutput();
+    Sink& err = StandardError();
+    SinkFinish(out, true);
+    SinkFlush(err);
+    const Sink* failed = out.failed       ? &out
+                         : dotFile.failed ? &dotFile
+                         : err.failed     ? &err
+                                          : nullptr;
+    if (!failed)
+        return status;
+    std::fputs(SinkFailureText(*failed).c_str(), stderr);
+    std::fflush(stderr);
+    return EXIT_OUTPUT_FAILED;
 }
 
 } // namespace
@@ -185,25 +239,25 @@ int Run(FrontEnd& fe, const Options& options) {
 // table; at the end the table, the graph and last the pool.
 int main(int argc, char** argv) {
     Options options;
+    Sink dotFile{nullptr, "", false, 0};
     const int stop = ParseArguments(argc, argv, options);
-    if (stop >= 0)
-        return stop;
-    DiagnosticSource(options.source_name.c_str());
+    if (stop != GO_ON)
+        return FinishOutputs(stop, dotFile);
+    DiagnosticSource(options.sourceName.c_str());
     QorerrSetWarningHandler(ReportWarning);
-    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, options.oem_to_ansi ? 1 : 0);
-    QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, options.ansi_to_oem ? 1 : 0);
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, options.oemToAnsi ? 1 : 0);
+    QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, options.ansiToOem ? 1 : 0);
 
     // The pool first: folding interns its texts and REAL64 records there.
     MemPoolInit();
     FrontEnd fe;
     fe.fold = options.fold;
-    fe.graph = Sgraph(kGraphCapacity);
-    fe.table = Stable(kTableSize, fe.graph);
-    const int status = Run(fe, options);
-    std::fflush(stdout);
+    fe.graph = Sgraph(GRAPH_CAPACITY);
+    fe.table = Stable(TABLE_SIZE, fe.graph);
+    const int status = Run(fe, options, dotFile);
     // The table before its graph; the pool last, once no node is read again.
     StableDelete(fe.table);
     SgraphDelete(fe.graph);
     MemPoolDelete();
-    return status;
+    return FinishOutputs(status, dotFile);
 }

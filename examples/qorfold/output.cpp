@@ -1,4 +1,4 @@
-// Folded source text and diagnostics.
+// Folded source text.
 #include "output.h"
 
 #include "syntax.h"
@@ -8,19 +8,6 @@
 #include <vector>
 
 namespace {
-
-const char* g_source = "-";
-
-struct WarningText {
-    int code;
-    const char* text;
-};
-
-const WarningText kWarnings[] = {
-    {QOR_WARNING_FP_FAULT,
-     "floating-point fault while folding a constant expression; the operation is kept"},
-    {QOR_WARNING_OPERAND_TYPES, "operand types do not fit the operator; the operation is kept"},
-};
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -57,128 +44,176 @@ Level NodeLevel(_sgraph* graph, unsigned long index) {
     return LEVEL_PRIMARY;
 }
 
-void AppendExpression(std::string& out, _sgraph* graph, unsigned long index, Level context);
+// The prefix operator an OPERATOR node shows: it has no right child and a
+// prefix code. nullptr for a binary one.
+const OperatorSpelling* PrefixOf(const _snode& node) {
+    return node.right == 0 ? OperatorByCode(static_cast<int>(node.value), true) : nullptr;
+}
+
+// The levels the operands of a binary operator must bind at: left operands
+// group to the left, the power's to the right.
+Level LeftContext(const OperatorSpelling& binary) {
+    return binary.level == LEVEL_POWER ? LEVEL_PRIMARY : binary.level;
+}
+
+Level RightContext(const OperatorSpelling& binary) {
+    return binary.level == LEVEL_POWER ? LEVEL_PREFIX : static_cast<Level>(binary.level + 1);
+}
+
+// Whether the node's text, printed where `context` binds, starts with a
+// sign, so that a prefix operator before it needs a space ("- -5", not
+// "--5"). Only the leftmost operands are followed, without recursion.
+bool StartsWithSign(_sgraph* graph, unsigned long index, Level context) {
+    for (;;) {
+        if (NodeLevel(graph, index) < context)
+            return false; // "("
+        const _snode node = *NodeAt(graph, index);
+        if (node.type == NODE_INTEGER)
+            return static_cast<int32_t>(node.value) < 0;
+        if (node.type == NODE_REAL)
+            return std::signbit(reinterpret_cast<const REAL64*>(node.value)->value);
+        if (node.type != NODE_OPERATOR)
+            return false;
+        if (const OperatorSpelling* prefix = PrefixOf(node))
+            return prefix->text[0] == '-' || prefix->text[0] == '+';
+        const OperatorSpelling* binary = OperatorByCode(static_cast<int>(node.value), false);
+        if (!binary)
+            return false; // "opN("
+        index = node.left;
+        context = LeftContext(*binary);
+    }
+}
+
+// What is still to print of an expression: a node in the context it binds
+// in, or a fixed text. Kept on a stack, the last piece printed first.
+struct Piece {
+    unsigned long index; // 0: the text
+    Level context;
+    const char* text;
+};
+
+Piece NodePiece(unsigned long index, Level context) {
+    return Piece{index, context, nullptr};
+}
+
+Piece TextPiece(const char* text) {
+    return Piece{0, LEVEL_PRIMARY, text};
+}
 
 // An OPERATOR node: prefix when it has no right child and a prefix code,
 // else binary; a code the language lacks is shown as opN(left, right).
-void AppendOperator(std::string& out, _sgraph* graph, unsigned long index) {
-    const _snode node = *NodeAt(graph, index);
-    const int code = static_cast<int>(node.value);
-    const OperatorSpelling* unary = node.right == 0 ? OperatorByCode(code, true) : nullptr;
-    if (unary) {
-        std::string operand;
-        AppendExpression(operand, graph, node.left, unary->level);
-        out += unary->text;
-        // "not x", and "- -5" rather than "--5".
-        if (code == OP_NOT || operand[0] == '-' || operand[0] == '+')
+void PushOperator(std::string& out, std::vector<Piece>& pieces, _sgraph* graph,
+                  const _snode& node) {
+    if (const OperatorSpelling* prefix = PrefixOf(node)) {
+        out += prefix->text;
+        if (prefix->code == OP_NOT || StartsWithSign(graph, node.left, prefix->level))
             out += ' ';
-        out += operand;
+        pieces.push_back(NodePiece(node.left, prefix->level));
         return;
     }
+    const int code = static_cast<int>(node.value);
     const OperatorSpelling* binary = OperatorByCode(code, false);
     if (!binary) {
         out += Format("op%d(", code);
-        AppendExpression(out, graph, node.left, LEVEL_OR);
-        out += ", ";
-        AppendExpression(out, graph, node.right, LEVEL_OR);
-        out += ')';
+        pieces.push_back(TextPiece(")"));
+        pieces.push_back(NodePiece(node.right, LEVEL_OR));
+        pieces.push_back(TextPiece(", "));
+        pieces.push_back(NodePiece(node.left, LEVEL_OR));
         return;
     }
-    // Left operands group to the left, the power's to the right.
-    const bool right_grouping = binary->level == LEVEL_POWER;
-    AppendExpression(out, graph, node.left, right_grouping ? LEVEL_PRIMARY : binary->level);
-    out += ' ';
-    out += binary->text;
-    out += ' ';
-    AppendExpression(out, graph, node.right,
-                     right_grouping ? LEVEL_PREFIX : static_cast<Level>(binary->level + 1));
+    pieces.push_back(NodePiece(node.right, RightContext(*binary)));
+    pieces.push_back(TextPiece(" "));
+    pieces.push_back(TextPiece(binary->text));
+    pieces.push_back(TextPiece(" "));
+    pieces.push_back(NodePiece(node.left, LeftContext(*binary)));
 }
 
 // A FUNCALL node: the name node on the left, the arguments along its next.
-void AppendCall(std::string& out, _sgraph* graph, unsigned long index) {
-    const unsigned long name = NodeAt(graph, index)->left;
-    out += reinterpret_cast<const char*>(NodeAt(graph, name)->value);
+void PushCall(std::string& out, std::vector<Piece>& pieces, _sgraph* graph, const _snode& node) {
+    out += reinterpret_cast<const char*>(NodeAt(graph, node.left)->value);
     out += '(';
-    for (unsigned long arg = NodeAt(graph, name)->next; arg != 0; arg = NodeAt(graph, arg)->next) {
-        AppendExpression(out, graph, arg, LEVEL_OR);
-        if (NodeAt(graph, arg)->next != 0)
-            out += ", ";
+    std::vector<unsigned long> arguments;
+    for (unsigned long arg = NodeAt(graph, node.left)->next; arg != 0;
+         arg = NodeAt(graph, arg)->next)
+        arguments.push_back(arg);
+    pieces.push_back(TextPiece(")"));
+    for (size_t i = arguments.size(); i-- > 0;) {
+        pieces.push_back(NodePiece(arguments[i], LEVEL_OR));
+        if (i > 0)
+            pieces.push_back(TextPiece(", "));
     }
-    out += ')';
 }
 
-// The node as source text, in parentheses where it binds more loosely than
-// `context` demands. The depth follows the operator tree, which the parser
-// keeps within its nesting limit.
-void AppendExpression(std::string& out, _sgraph* graph, unsigned long index, Level context) {
-    const bool parenthesised = NodeLevel(graph, index) < context;
-    if (parenthesised)
-        out += '(';
-    const _snode node = *NodeAt(graph, index);
-    if (node.type == NODE_INTEGER)
-        out += Format("%d", static_cast<int>(static_cast<int32_t>(node.value)));
-    else if (node.type == NODE_REAL)
-        out += RealText(*reinterpret_cast<const REAL64*>(node.value));
-    else if (node.type == NODE_STRING)
-        out += QuotedText(reinterpret_cast<const char*>(node.value));
-    else if (node.type == NODE_BOOLEAN)
-        out += node.value != 0 ? "true" : "false";
-    else if (node.type == NODE_NIL)
-        out += "nil";
-    else if (node.type == NODE_IDENTIFIER)
-        out += reinterpret_cast<const char*>(node.value);
-    else if (node.type == NODE_OPERATOR)
-        AppendOperator(out, graph, index);
-    else if (node.type == NODE_FUNCALL)
-        AppendCall(out, graph, index);
-    else
-        out += Format("<node %lu>", index);
-    if (parenthesised)
-        out += ')';
+// The expression from `root` as source text, in parentheses wherever a node
+// binds more loosely than its place demands.
+void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
+    std::vector<Piece> pieces{NodePiece(root, LEVEL_OR)};
+    while (!pieces.empty()) {
+        const Piece piece = pieces.back();
+        pieces.pop_back();
+        if (piece.text) {
+            out += piece.text;
+            continue;
+        }
+        if (NodeLevel(graph, piece.index) < piece.context) {
+            out += '(';
+            pieces.push_back(TextPiece(")"));
+        }
+        const _snode node = *NodeAt(graph, piece.index);
+        if (node.type == NODE_INTEGER)
+            out += Format("%d", static_cast<int>(static_cast<int32_t>(node.value)));
+        else if (node.type == NODE_REAL)
+            out += RealText(*reinterpret_cast<const REAL64*>(node.value));
+        else if (node.type == NODE_STRING)
+            out += QuotedText(reinterpret_cast<const char*>(node.value));
+        else if (node.type == NODE_BOOLEAN)
+            out += node.value != 0 ? "true" : "false";
+        else if (node.type == NODE_NIL)
+            out += "nil";
+        else if (node.type == NODE_IDENTIFIER)
+            out += reinterpret_cast<const char*>(node.value);
+        else if (node.type == NODE_OPERATOR)
+            PushOperator(out, pieces, graph, node);
+        else if (node.type == NODE_FUNCALL)
+            PushCall(out, pieces, graph, node);
+        else
+            out += Format("<node %lu>", piece.index);
+    }
 }
 
 } // namespace
 
-void DiagnosticSource(const char* name) {
-    g_source = name;
-}
-
-void ReportError(int line, const std::string& message) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s:%d: error: %s\n", g_source, line, message.c_str());
-}
-
-void ReportWarning(int code, char* text1, int line, char* text2, int extra) {
-    (void)text1;
-    (void)text2;
-    (void)extra;
-    const char* text = "the library reports a warning";
-    for (const WarningText& entry : kWarnings) {
-        if (entry.code == code)
-            text = entry.text;
-    }
-    std::fprintf(stderr, "%s:%d: warning 0x%08X: %s\n", g_source, line, static_cast<unsigned>(code),
-                 text);
-}
-
-void PrintStatements(std::FILE* out, _sgraph* graph, unsigned long first) {
-    for (unsigned long statement = first; statement != 0;
-         statement = NodeAt(graph, statement)->next) {
-        const uint8_t type = NodeAt(graph, statement)->type;
-        if (type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION) {
-            PrintStatements(out, graph, LoopAt(graph, statement)->body);
+void PrintStatements(Sink& out, _sgraph* graph, unsigned long first) {
+    // Where to go on once a loop's body is printed: the loop's next.
+    std::vector<unsigned long> resume;
+    unsigned long statement = first;
+    std::string line;
+    for (;;) {
+        if (statement == 0) {
+            if (resume.empty())
+                break;
+            statement = resume.back();
+            resume.pop_back();
             continue;
         }
-        if (type != NODE_EXPRESSION)
+        const _snode node = *NodeAt(graph, statement);
+        if (node.type == NODE_FOR_ITERATION || node.type == NODE_WHILE_ITERATION) {
+            resume.push_back(node.next);
+            statement = LoopAt(graph, statement)->body;
             continue;
-        std::string line;
-        for (unsigned long e = static_cast<unsigned long>(NodeAt(graph, statement)->value); e != 0;
-             e = NodeAt(graph, e)->next) {
-            AppendExpression(line, graph, e, LEVEL_OR);
-            if (NodeAt(graph, e)->next != 0)
-                line += ", ";
         }
-        std::fprintf(out, "%s\n", line.c_str());
+        if (node.type == NODE_EXPRESSION) {
+            line.clear();
+            for (unsigned long e = static_cast<unsigned long>(node.value); e != 0;
+                 e = NodeAt(graph, e)->next) {
+                AppendExpression(line, graph, e);
+                if (NodeAt(graph, e)->next != 0)
+                    line += ", ";
+            }
+            line += '\n';
+            SinkWrite(out, line);
+        }
+        statement = node.next;
     }
 }
 

@@ -1,25 +1,19 @@
-// What qorfold writes: the printed expressions as folded source text, and
-// the diagnostics `file:line: error: ...` and `file:line: warning 0x...: ...`.
+// The printed expressions: every `print` statement's expressions as folded
+// source text, and the text forms of literals that the DOT writer shares.
 #ifndef QORFOLD_OUTPUT_H
 #define QORFOLD_OUTPUT_H
 
+#include "sink.h"
+
 #include <qorgraph.h>
 
-#include <cstdio>
 #include <string>
 
-// The name diagnostics give the source by.
-void DiagnosticSource(const char* name);
-
-// file:line: error: message, on standard error.
-void ReportError(int line, const std::string& message);
-
-// The front end's handler for the library's warnings (QorerrSetWarningHandler).
-void ReportWarning(int code, char* text1, int line, char* text2, int extra);
-
 // One line per print statement of the list from `first` (loop bodies
-// included, in source order): its expressions as folded source text.
-void PrintStatements(std::FILE* out, _sgraph* graph, unsigned long first);
+// included, in source order): its expressions as folded source text. The
+// walk keeps its place on the heap, so any depth of loops and operators
+// prints under the default stack.
+void PrintStatements(Sink& out, _sgraph* graph, unsigned long first);
 
 // A text as a string literal of the language: quoted, with escapes.
 std::string QuotedText(const char* text);

@@ -1,4 +1,4 @@
-// Statements and expressions, one function per grammar rule:
+// Statements, and the blocks of loops nested in one another:
 //
 //   program    = { statement sep } ;            sep = newline | ";"
 //   statement  = "print" expr { "," expr }
@@ -6,82 +6,31 @@
 //              | "for" NAME ":=" expr "to" expr [ "step" expr ] "do" block "end"
 //              | "while" expr "do" block "end"
 //              | NAME ":=" expr
-//   expr       = or ;  or = and { "or" and } ;  and = not { "and" not }
-//   not        = "not" not | compare ;  compare = add { ("=" | "==" | "!=" | "<" | ">"
-//                                                       | "<=" | ">=" | "$") add }
-//   add        = mul { ("+" | "-") mul } ;  mul = prefix { ("*" | "/" | "%") prefix }
-//   prefix     = ("+" | "-") prefix | power ;  power = primary [ "**" prefix ]
-//   primary    = INTEGER | REAL | STRING | "true" | "false" | "nil"
-//              | NAME [ "(" [ expr { "," expr } ] ")" ] | "(" expr ")"
-#include "parser.h"
+//
+// An open loop waits on a stack of blocks until its `end`, so loops nest to
+// any depth; expressions are the expression parser's.
+#include "parse_state.h"
 
-#include "lexer.h"
-#include "output.h"
+#include "diagnostics.h"
 #include "syntax.h"
 
-#include <algorithm>
 #include <cfenv>
+#include <vector>
 
 namespace {
 
-struct Parser {
-    FrontEnd& fe;
-    Lexer lexer;
-    Token token;                             // the current token
-    int nesting;                             // levels of the source the parser is inside
-    std::vector<std::string> loop_variables; // of the loops the parser is inside
+// A list of statements being read: the program, or the body of an open loop.
+struct Block {
+    unsigned long loop;   // the FOR-ITERATION or WHILE-ITERATION node; 0 for the program
+    std::string variable; // a `for` loop's control variable
+    _siter record;        // the loop record to fill in at the loop's `end`
+    unsigned long first;  // the first statement of the list, 0 while none
+    unsigned long last;
 };
-
-// A node built for an expression, with the depth of the operator tree that
-// hangs from it (a constant is 1 deep).
-struct Built {
-    unsigned long node;
-    int depth;
-};
-
-// Counts one level of source nesting for as long as it lives.
-struct Nesting {
-    Parser& p;
-    Nesting(Parser& parser, int line) : p(parser) {
-        if (++p.nesting > QORFOLD_MAX_NESTING)
-            throw SourceError{line, "nested deeper than " + std::to_string(QORFOLD_MAX_NESTING) +
-                                        " levels"};
-    }
-    ~Nesting() { --p.nesting; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-};
-
-// The parser looks at one token at a time; this takes the next.
-void Advance(Parser& p) {
-    p.token = LexerNext(p.lexer);
-}
-
-// Whether the current token is that operator or punctuation.
-bool IsPunct(const Parser& p, const char* text) {
-    return p.token.kind == TOKEN_PUNCT && p.token.text == text;
-}
-
-// Whether the current token is that keyword (keywords are kept in lower case).
-bool IsKeyword(const Parser& p, const char* text) {
-    return p.token.kind == TOKEN_KEYWORD && p.token.text == text;
-}
 
 // A statement ends at a line end or at `;`.
 bool IsSeparator(const Parser& p) {
     return p.token.kind == TOKEN_NEWLINE || IsPunct(p, ";");
-}
-
-// The one way a syntax error leaves the parser: what was wanted, what was found.
-[[noreturn]] void Fail(const Parser& p, const std::string& wanted) {
-    throw SourceError{p.token.line, "expected " + wanted + ", found " + TokenDescription(p.token)};
-}
-
-// Takes the punctuation the grammar requires here, or fails.
-void ExpectPunct(Parser& p, const char* text) {
-    if (!IsPunct(p, text))
-        Fail(p, std::string("'") + text + "'");
-    Advance(p);
 }
 
 // Takes the keyword the grammar requires here, or fails.
@@ -100,209 +49,10 @@ std::string ExpectName(Parser& p) {
     return name;
 }
 
-// A result deeper than the limit would take the printer as deep: refuse it.
-Built CheckDepth(Built built, int line) {
-    if (built.depth > QORFOLD_MAX_NESTING)
-        throw SourceError{line, "expression nested deeper than " +
-                                    std::to_string(QORFOLD_MAX_NESTING) + " levels"};
-    return built;
-}
-
-// Literals take part in folding only once the front end sets their flag.
-void MarkLiteral(FrontEnd& fe, unsigned long node) {
-    if (fe.fold)
-        NodeAt(fe.graph, node)->flags |= SNODE_CONSTANT;
-}
-
-// The latest accepted constant of that name (a later list hides an earlier one).
-const ConstantName* FindConstant(const FrontEnd& fe, const std::string& name) {
-    for (auto it = fe.constants.rbegin(); it != fe.constants.rend(); ++it) {
-        if (NamesEqual(it->name, name))
-            return &*it;
-    }
-    return nullptr;
-}
-
-// True for the node types a constant can be copied from.
-bool IsCopyableConstant(uint8_t type) {
-    return type == NODE_INTEGER || type == NODE_BOOLEAN || type == NODE_NIL || type == NODE_REAL ||
-           type == NODE_STRING;
-}
-
-Built ParseExpression(Parser& p);
-Built ParseLevel(Parser& p, Level level);
-
-// A node without an operator tree below it.
-Built Leaf(unsigned long node) {
-    return Built{node, 1};
-}
-
-// A guarded fold leaves the floating-point unit in the library's default
-// state, which on Windows i686 unmasks the invalid, zero-divide, overflow and
-// underflow traps. The front end computes with reals of its own (reading
-// literals, printing), so it takes back its own, all-masked environment.
-void RestoreFloatingPoint() {
-    std::fesetenv(FE_DFL_ENV);
-}
-
-// The node of a binary operation, folded by the library when it can be.
-Built Binary(Parser& p, int code, Built left, Built right, int line) {
-    const unsigned long node = BuildBinaryOperation(p.fe.graph, code, left.node, right.node);
-    RestoreFloatingPoint();
-    if (NodeAt(p.fe.graph, node)->type != NODE_OPERATOR)
-        return Leaf(node);
-    return CheckDepth(Built{node, 1 + std::max(left.depth, right.depth)}, line);
-}
-
-// The node of a prefix operation; unary plus on a constant is the operand itself.
-Built Unary(Parser& p, int code, Built operand, int line) {
-    const unsigned long node = BuildUnaryOperation(p.fe.graph, code, operand.node);
-    RestoreFloatingPoint();
-    if (node == operand.node)
-        return operand;
-    if (NodeAt(p.fe.graph, node)->type != NODE_OPERATOR)
-        return Leaf(node);
-    return CheckDepth(Built{node, 1 + operand.depth}, line);
-}
-
-// The item flags of a name: a loop's control variable is lexically scoped
-// from its `for` to its `end`.
-unsigned long SymbolFlags(const Parser& p, const std::string& name) {
-    for (const std::string& variable : p.loop_variables) {
-        if (NamesEqual(variable, name))
-            return SITEM_LEXVAR;
-    }
-    return 0;
-}
-
-// A name used as a value. A declared constant becomes a copy of its value,
-// constant flag and all; any other name is an identifier of the symbol table.
-Built NameValue(Parser& p, const std::string& name, int line) {
-    FrontEnd& fe = p.fe;
-    const unsigned long node = SnodeIdentifier(fe.graph, KeepText(fe, name), line);
-    const ConstantName* constant = FindConstant(fe, name);
-    if (constant && IsCopyableConstant(NodeAt(fe.graph, constant->value)->type)) {
-        SnodeReplWithConst(fe.graph, node, constant->value);
-        MarkLiteral(fe, node);
-    } else {
-        Sitem(fe.table, node, SymbolFlags(p, name));
-    }
-    return Leaf(node);
-}
-
-// name(args): the arguments follow the name node through next. The library
-// folds CHR of a constant integer here; every other call stays a FUNCALL.
-Built Call(Parser& p, const std::string& name, int line) {
-    FrontEnd& fe = p.fe;
-    const unsigned long name_node = SnodeIdentifier(fe.graph, KeepText(fe, name), line);
-    ExpectPunct(p, "(");
-    unsigned long first = 0;
-    unsigned long last = 0;
-    int depth = 1;
-    if (!IsPunct(p, ")")) {
-        for (;;) {
-            const Built argument = ParseExpression(p);
-            depth = std::max(depth, argument.depth);
-            if (first == 0)
-                first = argument.node;
-            else
-                SnodeSetNext(fe.graph, last, argument.node);
-            last = argument.node;
-            if (!IsPunct(p, ","))
-                break;
-            Advance(p);
-        }
-    }
-    ExpectPunct(p, ")");
-    const unsigned long node = SnodeOptimizeCHRFunction(fe.graph, name_node, first, line);
-    if (NodeAt(fe.graph, node)->type != NODE_FUNCALL)
-        return Leaf(node);
-    return CheckDepth(Built{node, 1 + depth}, line);
-}
-
-// An operand: a literal, a name, a call or a parenthesised expression.
-Built ParsePrimary(Parser& p) {
-    FrontEnd& fe = p.fe;
-    const Token token = p.token;
-    const int line = token.line;
-    unsigned long node = 0;
-    if (token.kind == TOKEN_INTEGER) {
-        node = SnodeInteger(fe.graph, token.integer, line);
-    } else if (token.kind == TOKEN_REAL) {
-        fe.reals.push_back(token.real);
-        node = SnodeReal(fe.graph, &fe.reals.back(), line);
-    } else if (token.kind == TOKEN_STRING) {
-        node = SnodeString(fe.graph, KeepText(fe, token.text), line);
-    } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
-        node = SnodeBoolean(fe.graph, IsKeyword(p, "true") ? 1 : 0, line);
-    } else if (IsKeyword(p, "nil")) {
-        node = SnodeNil(fe.graph, line);
-    } else if (token.kind == TOKEN_NAME) {
-        Advance(p);
-        return IsPunct(p, "(") ? Call(p, token.text, line) : NameValue(p, token.text, line);
-    } else if (IsPunct(p, "(")) {
-        Advance(p);
-        const Built inner = ParseExpression(p);
-        ExpectPunct(p, ")");
-        return inner;
-    } else {
-        Fail(p, "an expression");
-    }
-    MarkLiteral(fe, node);
-    Advance(p);
-    return Leaf(node);
-}
-
-// The spelling of the current token when it can be an operator.
-const char* OperatorText(const Parser& p) {
-    return p.token.kind == TOKEN_PUNCT || p.token.kind == TOKEN_KEYWORD ? p.token.text.c_str() : "";
-}
-
-// The expression binding at least as tightly as `level`: prefix operators,
-// the right-grouping power, or a left-grouping chain of binary operators.
-Built ParseLevel(Parser& p, Level level) {
-    const int line = p.token.line;
-    if (level == LEVEL_PRIMARY)
-        return ParsePrimary(p);
-    if (const OperatorSpelling* prefix = PrefixBySpelling(OperatorText(p), level)) {
-        Advance(p);
-        Nesting nested(p, line);
-        const Built operand = ParseLevel(p, level);
-        return Unary(p, prefix->code, operand, line);
-    }
-    if (level == LEVEL_POWER) {
-        const Built base = ParsePrimary(p);
-        const OperatorSpelling* power = BinaryBySpelling(OperatorText(p), LEVEL_POWER);
-        if (!power)
-            return base;
-        Advance(p);
-        Nesting nested(p, line);
-        const Built exponent = ParseLevel(p, LEVEL_PREFIX);
-        return Binary(p, power->code, base, exponent, line);
-    }
-    const Level operand_level = static_cast<Level>(level + 1);
-    Built left = ParseLevel(p, operand_level);
-    while (const OperatorSpelling* op = BinaryBySpelling(OperatorText(p), level)) {
-        const int op_line = p.token.line;
-        Advance(p);
-        const Built right = ParseLevel(p, operand_level);
-        left = Binary(p, op->code, left, right, op_line);
-    }
-    return left;
-}
-
-// A whole expression: one level deeper into the source.
-Built ParseExpression(Parser& p) {
-    Nesting nested(p, p.token.line);
-    return ParseLevel(p, LEVEL_OR);
-}
-
-unsigned long ParseStatements(Parser& p, bool in_block);
-
 // A constant's name cannot receive a value.
 void RefuseConstant(const Parser& p, const std::string& name, int line, const char* role) {
-    if (FindConstant(p.fe, name))
-        throw SourceError{line, "'" + name + "' is a constant; it cannot be " + role};
+    if (FindConstant(p.fe, name) != 0)
+        throw SourceError{line, "'" + QuotedSource(name) + "' is a constant; it cannot be " + role};
 }
 
 // An identifier that receives a value: entered in the symbol table.
@@ -312,6 +62,15 @@ unsigned long TargetName(Parser& p, const std::string& name, int line) {
     return node;
 }
 
+// Adds the statement to the end of the block's list.
+void Append(FrontEnd& fe, Block& block, unsigned long statement) {
+    if (block.first == 0)
+        block.first = statement;
+    else
+        SnodeSetNext(fe.graph, block.last, statement);
+    block.last = statement;
+}
+
 // print e1, e2, ...: an EXPRESSION node naming the first expression; the
 // others follow it through next.
 unsigned long ParsePrint(Parser& p, int line) {
@@ -319,7 +78,7 @@ unsigned long ParsePrint(Parser& p, int line) {
     unsigned long last = 0;
     do {
         Advance(p);
-        const unsigned long node = ParseExpression(p).node;
+        const unsigned long node = ParseExpression(p);
         if (first == 0)
             first = node;
         else
@@ -350,17 +109,17 @@ unsigned long ParseConst(Parser& p, int line) {
     unsigned long last = 0;
     do {
         Advance(p);
-        const int item_line = p.token.line;
+        const int itemLine = p.token.line;
         const std::string name = ExpectName(p);
-        const unsigned long item = TargetName(p, name, item_line);
+        const unsigned long item = TargetName(p, name, itemLine);
         unsigned long value = 0;
         bool written = false;
         if (IsPunct(p, "=")) {
             Advance(p);
-            value = ParseExpression(p).node;
+            value = ParseExpression(p);
             written = true;
         } else {
-            value = SnodeInteger(fe.graph, 0, item_line);
+            value = SnodeInteger(fe.graph, 0, itemLine);
             MarkLiteral(fe, value);
         }
         SnodeSetRight(fe.graph, item, value);
@@ -375,6 +134,7 @@ unsigned long ParseConst(Parser& p, int line) {
     } while (IsPunct(p, ","));
 
     int status = SNODE_CONST_ACCEPTED;
+    DiagnosticLine(line);
     const unsigned long declaration = SnodeConst(fe.graph, first, line, &status);
     RestoreFloatingPoint();
     if (status != SNODE_CONST_ACCEPTED) {
@@ -384,133 +144,161 @@ unsigned long ParseConst(Parser& p, int line) {
     }
     unsigned long item = first;
     for (const std::string& name : names) {
-        fe.constants.push_back(ConstantName{name, NodeAt(fe.graph, item)->right});
+        fe.constants[NameKey(name)] = NodeAt(fe.graph, item)->right;
         item = NodeAt(fe.graph, item)->left;
     }
     return declaration;
 }
 
-// for v := a to b [step c] do ... end. The loop record holds the control
-// variable (extra), the start (init), the limit (test), the step or 0 (step)
-// and the first statement of the body (body).
-unsigned long ParseFor(Parser& p, int line) {
+// for v := a to b [step c] do: the loop's head. The loop record will hold
+// the control variable (extra), the start (init), the limit (test), the
+// step or 0 (step) and, at the loop's `end`, the first statement of the body.
+Block ParseForHead(Parser& p, int line) {
     FrontEnd& fe = p.fe;
     Advance(p);
-    const int name_line = p.token.line;
+    const int nameLine = p.token.line;
     const std::string name = ExpectName(p);
-    RefuseConstant(p, name, name_line, "a loop variable");
-    const unsigned long loop = SnodeFor(fe.graph, line);
-    p.loop_variables.push_back(name);
-    const unsigned long variable = TargetName(p, name, name_line);
+    RefuseConstant(p, name, nameLine, "a loop variable");
+    Block block{SnodeFor(fe.graph, line), name, {}, 0, 0};
+    ++p.loopVariables[NameKey(name)];
+    block.record.extra = static_cast<uint32_t>(TargetName(p, name, nameLine));
     ExpectPunct(p, ":=");
-    const unsigned long init = ParseExpression(p).node;
+    block.record.init = static_cast<uint32_t>(ParseExpression(p));
     ExpectKeyword(p, "to");
-    const unsigned long test = ParseExpression(p).node;
-    unsigned long step = 0;
+    block.record.test = static_cast<uint32_t>(ParseExpression(p));
     if (IsKeyword(p, "step")) {
         Advance(p);
-        step = ParseExpression(p).node;
+        block.record.step = static_cast<uint32_t>(ParseExpression(p));
     }
     ExpectKeyword(p, "do");
-    unsigned long body = 0;
-    {
-        Nesting nested(p, line);
-        body = ParseStatements(p, true);
-    }
-    ExpectKeyword(p, "end");
-    p.loop_variables.pop_back();
-    _siter* record = LoopAt(fe.graph, loop);
-    record->extra = static_cast<uint32_t>(variable);
-    record->init = static_cast<uint32_t>(init);
-    record->test = static_cast<uint32_t>(test);
-    record->step = static_cast<uint32_t>(step);
-    record->body = static_cast<uint32_t>(body);
-    return loop;
+    return block;
 }
 
-// while cond do ... end: the loop record holds the condition (test) and the
-// first statement of the body (body).
-unsigned long ParseWhile(Parser& p, int line) {
-    FrontEnd& fe = p.fe;
+// while cond do: the loop's head. The loop record will hold the condition
+// (test) and the first statement of the body (body).
+Block ParseWhileHead(Parser& p, int line) {
     Advance(p);
-    const unsigned long loop = SnodeWhile(fe.graph, line);
-    const unsigned long test = ParseExpression(p).node;
+    Block block{SnodeWhile(p.fe.graph, line), "", {}, 0, 0};
+    block.record.test = static_cast<uint32_t>(ParseExpression(p));
     ExpectKeyword(p, "do");
-    unsigned long body = 0;
-    {
-        Nesting nested(p, line);
-        body = ParseStatements(p, true);
-    }
-    ExpectKeyword(p, "end");
-    _siter* record = LoopAt(fe.graph, loop);
-    record->test = static_cast<uint32_t>(test);
-    record->body = static_cast<uint32_t>(body);
-    return loop;
+    return block;
+}
+
+// A loop's `end`: its record gets its body, and the loop ends the list of
+// the block around it. Its control variable is no longer in scope.
+void CloseLoop(Parser& p, std::vector<Block>& blocks) {
+    Block block = blocks.back();
+    blocks.pop_back();
+    block.record.body = static_cast<uint32_t>(block.first);
+    *LoopAt(p.fe.graph, block.loop) = block.record;
+    if (!block.variable.empty() && --p.loopVariables[NameKey(block.variable)] == 0)
+        p.loopVariables.erase(NameKey(block.variable));
+    Append(p.fe, blocks.back(), block.loop);
 }
 
 // name := value: an OPERATOR node of the assignment code, target on the left.
 unsigned long ParseAssignment(Parser& p, int line) {
     const std::string name = ExpectName(p);
     if (!IsPunct(p, ":="))
-        Fail(p, "':=' after '" + name + "'");
+        Fail(p, "':=' after '" + QuotedSource(name) + "'");
     RefuseConstant(p, name, line, "assigned");
     Advance(p);
     const unsigned long target = TargetName(p, name, line);
-    const unsigned long value = ParseExpression(p).node;
+    const unsigned long value = ParseExpression(p);
     const unsigned long node = SnodeOperator(p.fe.graph, QORFOLD_ASSIGN, line);
     SnodeSetLeftRight(p.fe.graph, node, target, value);
     return node;
 }
 
-// One statement, chosen by its first token.
-unsigned long ParseStatement(Parser& p) {
+// A statement that opens no block, chosen by its first token.
+unsigned long ParseSimpleStatement(Parser& p) {
     const int line = p.token.line;
     if (IsKeyword(p, "print"))
         return ParsePrint(p, line);
     if (IsKeyword(p, "const"))
         return ParseConst(p, line);
-    if (IsKeyword(p, "for"))
-        return ParseFor(p, line);
-    if (IsKeyword(p, "while"))
-        return ParseWhile(p, line);
     if (p.token.kind == TOKEN_NAME)
         return ParseAssignment(p, line);
     Fail(p, "a statement");
 }
 
-// Statements up to the end of the source, or in a block up to its `end`
-// (left for the caller). Answers the first; the others follow through next.
-unsigned long ParseStatements(Parser& p, bool in_block) {
-    unsigned long first = 0;
-    unsigned long last = 0;
-    for (;;) {
-        while (IsSeparator(p))
-            Advance(p);
-        if (p.token.kind == TOKEN_END || (in_block && IsKeyword(p, "end")))
-            break;
-        const unsigned long statement = ParseStatement(p);
-        if (first == 0)
-            first = statement;
-        else
-            SnodeSetNext(p.fe.graph, last, statement);
-        last = statement;
-        if (!IsSeparator(p) && p.token.kind != TOKEN_END && !(in_block && IsKeyword(p, "end")))
-            Fail(p, "the end of the statement");
-    }
-    if (in_block && p.token.kind == TOKEN_END)
-        Fail(p, "'end'");
-    return first;
+} // namespace
+
+void Advance(Parser& p) {
+    p.token = LexerNext(p.lexer);
 }
 
-} // namespace
+bool IsPunct(const Parser& p, const char* text) {
+    return p.token.kind == TOKEN_PUNCT && p.token.text == text;
+}
+
+bool IsKeyword(const Parser& p, const char* text) {
+    return p.token.kind == TOKEN_KEYWORD && p.token.text == text;
+}
+
+void Fail(const Parser& p, const std::string& wanted) {
+    throw SourceError{p.token.line, "expected " + wanted + ", found " + TokenDescription(p.token)};
+}
+
+void ExpectPunct(Parser& p, const char* text) {
+    if (!IsPunct(p, text))
+        Fail(p, std::string("'") + text + "'");
+    Advance(p);
+}
+
+void MarkLiteral(FrontEnd& fe, unsigned long node) {
+    if (fe.fold)
+        NodeAt(fe.graph, node)->flags |= SNODE_CONSTANT;
+}
+
+unsigned long FindConstant(const FrontEnd& fe, const std::string& name) {
+    const auto found = fe.constants.find(NameKey(name));
+    return found != fe.constants.end() ? found->second : 0;
+}
+
+unsigned long SymbolFlags(const Parser& p, const std::string& name) {
+    return p.loopVariables.count(NameKey(name)) != 0 ? SITEM_LEXVAR : 0;
+}
+
+void RestoreFloatingPoint() {
+    std::fesetenv(FE_DFL_ENV);
+}
 
 char* KeepText(FrontEnd& fe, const std::string& text) {
     fe.texts.push_back(text);
     return &fe.texts.back()[0];
 }
 
+// Statements up to the end of the source; a loop's body up to its `end`.
 void ParseProgram(FrontEnd& fe, const std::string& source) {
-    Parser p{fe, LexerStart(source), Token{}, 0, {}};
+    Parser p{fe, LexerStart(source), Token{}, {}};
+    std::vector<Block> blocks{Block{0, "", {}, 0, 0}};
     Advance(p);
-    fe.program = ParseStatements(p, false);
+    for (;;) {
+        while (IsSeparator(p))
+            Advance(p);
+        const bool inLoop = blocks.size() > 1;
+        if (p.token.kind == TOKEN_END) {
+            if (inLoop)
+                Fail(p, "'end'");
+            break;
+        }
+        const int line = p.token.line;
+        if (inLoop && IsKeyword(p, "end")) {
+            Advance(p);
+            CloseLoop(p, blocks);
+        } else if (IsKeyword(p, "for")) {
+            blocks.push_back(ParseForHead(p, line));
+            continue; // the body's first statement may follow `do` at once
+        } else if (IsKeyword(p, "while")) {
+            blocks.push_back(ParseWhileHead(p, line));
+            continue;
+        } else {
+            Append(fe, blocks.back(), ParseSimpleStatement(p));
+        }
+        const bool endsBlock = blocks.size() > 1 && IsKeyword(p, "end");
+        if (!IsSeparator(p) && p.token.kind != TOKEN_END && !endsBlock)
+            Fail(p, "the end of the statement");
+    }
+    fe.program = blocks.back().first;
 }

@@ -1,7 +1,8 @@
-// The recursive-descent parser of the qorfold language. It builds the graph
-// as a compiler front end does: literals through the typed constructors with
-// the constant flag set by the front end, operators through the folders,
-// identifiers entered in a symbol table.
+// The parser of the qorfold language. It builds the graph as a compiler
+// front end does: literals through the typed constructors with the constant
+// flag set by the front end, operators through the folders, identifiers
+// entered in a symbol table. It keeps its place in explicit stacks on the
+// heap, so nesting has no limit and the call stack stays flat.
 #ifndef QORFOLD_PARSER_H
 #define QORFOLD_PARSER_H
 
@@ -9,13 +10,7 @@
 
 #include <deque>
 #include <string>
-#include <vector>
-
-// A name declared by an accepted `const` list, and the node of its value.
-struct ConstantName {
-    std::string name;
-    unsigned long value;
-};
+#include <unordered_map>
 
 // Everything the front end owns while its graph lives. The graph points into
 // `texts` (names, string literals) and `reals` (REAL64 records of literals):
@@ -26,7 +21,9 @@ struct FrontEnd {
     bool fold = true; // set the constant flag on literals (off: nothing folds)
     std::deque<std::string> texts;
     std::deque<REAL64> reals;
-    std::vector<ConstantName> constants;
+    // The value node of each name an accepted `const` list declared, by its
+    // name in lower case; a later list hides an earlier one.
+    std::unordered_map<std::string, unsigned long> constants;
     unsigned long program = 0; // the first statement
     int errors = 0;            // diagnostics given that did not stop the run
 };

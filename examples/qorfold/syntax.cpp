@@ -5,7 +5,7 @@
 
 namespace {
 
-const OperatorSpelling kBinary[] = {
+const OperatorSpelling BINARY_OPERATORS[] = {
     {"or", OP_OR, LEVEL_OR},
     {"and", OP_AND, LEVEL_AND},
     {"=", OP_EQUAL, LEVEL_COMPARE},
@@ -26,17 +26,16 @@ const OperatorSpelling kBinary[] = {
     {":=", QORFOLD_ASSIGN, LEVEL_OR},
 };
 
-const OperatorSpelling kPrefix[] = {
+const OperatorSpelling PREFIX_OPERATORS[] = {
     {"not", OP_NOT, LEVEL_NOT},
     {"+", OP_UNARY_PLUS, LEVEL_PREFIX},
     {"-", OP_UNARY_MINUS, LEVEL_PREFIX},
 };
 
 template <size_t N>
-const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text,
-                                     Level level) {
+const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text) {
     for (const OperatorSpelling& entry : table) {
-        if (entry.level == level && std::strcmp(entry.text, text) == 0)
+        if (std::strcmp(entry.text, text) == 0)
             return &entry;
     }
     return nullptr;
@@ -53,15 +52,14 @@ const OperatorSpelling* FindCode(const OperatorSpelling (&table)[N], int code) {
 
 } // namespace
 
-const OperatorSpelling* BinaryBySpelling(const char* text, Level level) {
-    return level == LEVEL_OR && std::strcmp(text, ":=") == 0 ? nullptr
-                                                             : FindSpelling(kBinary, text, level);
+const OperatorSpelling* BinaryBySpelling(const char* text) {
+    return std::strcmp(text, ":=") == 0 ? nullptr : FindSpelling(BINARY_OPERATORS, text);
 }
 
-const OperatorSpelling* PrefixBySpelling(const char* text, Level level) {
-    return FindSpelling(kPrefix, text, level);
+const OperatorSpelling* PrefixBySpelling(const char* text) {
+    return FindSpelling(PREFIX_OPERATORS, text);
 }
 
 const OperatorSpelling* OperatorByCode(int code, bool unary) {
-    return unary ? FindCode(kPrefix, code) : FindCode(kBinary, code);
+    return unary ? FindCode(PREFIX_OPERATORS, code) : FindCode(BINARY_OPERATORS, code);
 }

@@ -6,11 +6,6 @@
 
 #include <qorgraph.h>
 
-// Deepest nesting the parser follows (parentheses, prefix operators, calls,
-// loops), and the deepest operator tree it builds: beyond it the source is
-// refused with an error instead of exhausting the stack.
-constexpr int QORFOLD_MAX_NESTING = 200; // levels
-
 // The code an assignment `name := value` carries in its OPERATOR node: the
 // library never folds it.
 constexpr int QORFOLD_ASSIGN = '=';
@@ -35,10 +30,10 @@ struct OperatorSpelling {
     Level level;
 };
 
-// The binary operator spelled `text` at `level`, or nullptr.
-const OperatorSpelling* BinaryBySpelling(const char* text, Level level);
-// The prefix operator spelled `text` at `level`, or nullptr.
-const OperatorSpelling* PrefixBySpelling(const char* text, Level level);
+// The binary operator spelled `text`, or nullptr (the assignment is none).
+const OperatorSpelling* BinaryBySpelling(const char* text);
+// The prefix operator spelled `text`, or nullptr.
+const OperatorSpelling* PrefixBySpelling(const char* text);
 // The operator an OPERATOR node carries: prefix codes when `unary`, else
 // binary ones and the assignment. nullptr for a code the language lacks.
 const OperatorSpelling* OperatorByCode(int code, bool unary);

@@ -1,0 +1,79 @@
+// Checked writes on the C streams.
+#include "sink.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The reason for a failure the system did not explain (errno left 0).
+const char* const UNEXPLAINED_FAILURE = "the write failed";
+
+// Keeps the first failure only: its reason is the one worth reporting.
+void NoteFailure(Sink& sink, int error) {
+    if (sink.failed)
+        return;
+    sink.failed = true;
+    sink.error = error;
+}
+
+} // namespace
+
+Sink& StandardOutput() {
+    static Sink sink{stdout, "standard output", false, 0};
+    return sink;
+}
+
+Sink& StandardError() {
+    static Sink sink{stderr, "standard error", false, 0};
+    return sink;
+}
+
+Sink SinkOpen(const char* path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path, "w");
+    Sink sink{file, path, false, 0};
+    if (!file)
+        NoteFailure(sink, errno);
+    return sink;
+}
+
+void SinkWrite(Sink& sink, const std::string& text) {
+    if (sink.failed || text.empty())
+        return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), sink.file) != text.size())
+        NoteFailure(sink, errno);
+}
+
+void SinkNoteStream(Sink& sink) {
+    if (sink.file && std::ferror(sink.file))
+        NoteFailure(sink, errno);
+}
+
+void SinkFlush(Sink& sink) {
+    if (!sink.file)
+        return;
+    SinkNoteStream(sink);
+    errno = 0;
+    if (std::fflush(sink.file) != 0)
+        NoteFailure(sink, errno);
+}
+
+bool SinkFinish(Sink& sink, bool close) {
+    if (!sink.file)
+        return false;
+    SinkFlush(sink);
+    if (close) {
+        errno = 0;
+        if (std::fclose(sink.file) != 0)
+            NoteFailure(sink, errno);
+        sink.file = nullptr;
+    }
+    return !sink.failed;
+}
+
+std::string SinkFailureText(const Sink& sink) {
+    const char* reason = sink.error != 0 ? std::strerror(sink.error) : UNEXPLAINED_FAILURE;
+    return "qorfold: cannot write " + sink.name + ": " + reason + "\n";
+}
