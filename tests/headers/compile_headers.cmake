@@ -50,7 +50,8 @@ endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# One translation unit per combination; `names` are the headers in order.
+# One translation unit per combination, written as C and as C++: the name,
+# then the headers in the order they are included.
 set(units "")
 function(add_unit name)
   set(text "")
@@ -59,7 +60,8 @@ function(add_unit name)
   endforeach()
   # Something to compile, so that an empty unit does not trip -pedantic.
   string(APPEND text "int qor_header_unit(void);\nint qor_header_unit(void) { return 0; }\n")
-  file(WRITE ${WORK}/${name}.h.in "${text}")
+  file(WRITE ${WORK}/${name}.c "${text}")
+  file(WRITE ${WORK}/${name}.cpp "${text}")
   set(units ${units} ${name} PARENT_SCOPE)
 endfunction()
 
@@ -82,8 +84,6 @@ add_unit(all_backward ${reversed})
 
 list(LENGTH units count)
 foreach(unit IN LISTS units)
-  configure_file(${WORK}/${unit}.h.in ${WORK}/${unit}.c COPYONLY)
-  configure_file(${WORK}/${unit}.h.in ${WORK}/${unit}.cpp COPYONLY)
   compile_unit(${CC} ${WORK}/${unit}.c -std=c99 ${C_WARNINGS})
   compile_unit(${CC} ${WORK}/${unit}.c -std=c11 ${C_WARNINGS})
   compile_unit(${CXX} ${WORK}/${unit}.cpp -std=c++17 ${CXX_WARNINGS})
