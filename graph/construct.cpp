@@ -42,7 +42,7 @@ unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line) {
 
 extern "C" {
 
-QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_IDENTIFIER, Word(name), line);
 }
 
@@ -70,11 +70,11 @@ QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int 
     return SnodeConvertedText(graph, NODE_MACROSTRING, text, line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_MACROVAR, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_ARRAY, Word(name), line);
 }
 
@@ -86,11 +86,11 @@ QOR_API unsigned long QOR_CALL SnodeOperator(_sgraph* graph, int op, int line) {
     return SnodeWithValue(graph, NODE_OPERATOR, op, line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_FUNCTION, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_STATIC_FUNCTION, Word(name), line);
 }
 
@@ -102,11 +102,11 @@ QOR_API unsigned long QOR_CALL SnodeWhile(_sgraph* graph, int line) {
     return SnodeLoopNode(graph, NODE_WHILE_ITERATION, line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_CLASS, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_STATIC_CLASS, Word(name), line);
 }
 
@@ -118,19 +118,19 @@ QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line) {
     return Snode(graph, NODE_SHARE_CLASS, line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_METHDEF, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_STATIC_METHDEF, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_CLASS_METHDEF, Word(name), line);
 }
 
-QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, char* name, int line) {
+QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, const char* name, int line) {
     return SnodeWithValue(graph, NODE_STATIC_CLASS_METHDEF, Word(name), line);
 }
 

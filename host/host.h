@@ -20,9 +20,9 @@ int QOR_CALL Zm4Warning(int code, char* text1, int line, char* text2, int extra)
 
 // Front end.
 int QOR_CALL OptionIsSet(int option);
-PRAGMAVECTOR* QOR_CALL PragmaVectorNew(unsigned long capacity);
-void QOR_CALL PragmaVectorReset(PRAGMAVECTOR* vector);
-void QOR_CALL PragmaVectorDelete(PRAGMAVECTOR* vector);
+struct PRAGMAVECTOR* QOR_CALL PragmaVectorNew(unsigned long capacity);
+void QOR_CALL PragmaVectorReset(struct PRAGMAVECTOR* vector);
+void QOR_CALL PragmaVectorDelete(struct PRAGMAVECTOR* vector);
 
 } // extern "C"
 

@@ -18,8 +18,10 @@
 
 QOR_EXTERN_C_BEGIN
 
-/* The front end's pragma vector; the library only carries the pointer. */
-typedef struct PRAGMAVECTOR PRAGMAVECTOR;
+/* The front end's pragma vector; the library only carries the pointer. Its
+   typedef PRAGMAVECTOR belongs to the front end's header (qorcfe.h): C99
+   forbids a second typedef of the name, so this header names the tag alone. */
+struct PRAGMAVECTOR;
 
 /* Node type codes with the display names that SnodeType2String answers. */
 typedef enum NODETYPE {
@@ -139,12 +141,12 @@ typedef struct _snode {
 
 /* A graph. Between operations 1 <= count <= maxindex = capacity - 1. */
 typedef struct _sgraph {
-    _snode* nodes;         /* the node array; moves when it grows */
-    uint32_t start;        /* start mark, 1; shown by the dump */
-    uint32_t maxindex;     /* capacity - 1; bounds the link operations' checks */
-    uint32_t count;        /* nodes in use, node 0 included; the next index handed out */
-    uint32_t capacity;     /* records the array has room for */
-    PRAGMAVECTOR* pragmas; /* the front end's pragma vector */
+    _snode* nodes;                /* the node array; moves when it grows */
+    uint32_t start;               /* start mark, 1; shown by the dump */
+    uint32_t maxindex;            /* capacity - 1; bounds the link operations' checks */
+    uint32_t count;               /* nodes in use, node 0 included; the next index handed out */
+    uint32_t capacity;            /* records the array has room for */
+    struct PRAGMAVECTOR* pragmas; /* the front end's pragma vector */
 } _sgraph;
 
 /* ---- graph container -------------------------------------------------- */
@@ -191,7 +193,7 @@ QOR_API char* QOR_CALL SnodeType2String(NODETYPE type);
    SNODE_CONSTANT on the literals that are to take part in folding. */
 
 /* IDENTIFIER whose value word is `name`. */
-QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, const char* name, int line);
 /* INTEGER whose value word is the signed 32-bit `value`. */
 QOR_API unsigned long QOR_CALL SnodeInteger(_sgraph* graph, int value, int line);
 /* BOOLEAN whose value word is the truth value `value`, stored unchanged. */
@@ -207,38 +209,38 @@ QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line)
 /* MACROSTRING holding `text`, converted in place as by SnodeString. */
 QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line);
 /* MACROVAR named `name`. */
-QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, const char* name, int line);
 /* ARRAY named `name`. */
-QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, const char* name, int line);
 /* EXPRESSION whose value word is the index `node` of the expression (not checked). */
 QOR_API unsigned long QOR_CALL SnodeExpression(_sgraph* graph, unsigned long node, int line);
 /* OPERATOR with operator code `op` and no children yet (see qorgraph/fold.h). */
 QOR_API unsigned long QOR_CALL SnodeOperator(_sgraph* graph, int op, int line);
 /* FUNCTION named `name`. */
-QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, const char* name, int line);
 /* STATIC-FUNCTION named `name`. */
-QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, const char* name, int line);
 /* FOR-ITERATION with a zeroed _siter loop record that the graph owns and
    releases on reset or deletion; the front end fills its indices in place. */
 QOR_API unsigned long QOR_CALL SnodeFor(_sgraph* graph, int line);
 /* WHILE-ITERATION with its own zeroed loop record, as SnodeFor. */
 QOR_API unsigned long QOR_CALL SnodeWhile(_sgraph* graph, int line);
 /* CLASS named `name`. */
-QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, const char* name, int line);
 /* STATIC-CLASS named `name`. */
-QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, const char* name, int line);
 /* BASE-CLASS, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeBaseClass(_sgraph* graph, int line);
 /* SHARE-CLASS, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line);
 /* METHDEF (a method definition) named `name`. */
-QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, const char* name, int line);
 /* STATIC-METHDEF named `name`. */
-QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, const char* name, int line);
 /* CLASS-METHDEF named `name`. */
-QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, const char* name, int line);
 /* STATIC-CLASS-METHDEF named `name`. */
-QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, char* name, int line);
+QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, const char* name, int line);
 /* SENDVAR, value word 0. */
 QOR_API unsigned long QOR_CALL SnodeSendVar(_sgraph* graph, int line);
 /* SENDMETH, value word 0. */

@@ -1,0 +1,97 @@
+# Compiles the public headers in every order and combination that can go
+# wrong: each header alone and twice (its guard), every ordered pair (a
+# typedef or macro defined in two headers, a header that leans on another
+# being included first), and all of them forwards and backwards. Each source
+# is compiled as C99 and C11 with -pedantic-errors and as C++17, warnings as
+# errors, syntax only. Then CALLS, a C++ source, must compile: the read-only
+# arguments take const pointers and string literals.
+#
+#   cmake -DCC=cc -DCXX=c++ [-DFLAGS=-m32] -DINCLUDES=dir,dir -DCALLS=file.cpp
+#         -DWORK=dir [-DPOOL_CONST=1 -DCALLS_ONLY=1] -P compile_headers.cmake
+
+cmake_policy(VERSION 3.25)
+
+set(HEADERS qorgraph.h qorerr.h qorcfe.h qorgraph/api.h qorgraph/graph.h qorgraph/fold.h
+            qorgraph/symtab.h qorgraph/pool.h)
+set(C_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wstrict-prototypes -Wundef)
+set(CXX_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wundef)
+
+separate_arguments(extra UNIX_COMMAND "${FLAGS}")
+set(include_flags "")
+string(REPLACE "," ";" INCLUDES "${INCLUDES}")
+foreach(dir IN LISTS INCLUDES)
+  list(APPEND include_flags -I${dir})
+endforeach()
+
+if(NOT POOL_CONST)
+  set(POOL_CONST 0)
+endif()
+
+set(failures 0)
+function(compile_unit compiler source)
+  execute_process(COMMAND ${compiler} ${extra} ${ARGN} ${include_flags} -fsyntax-only ${source}
+    RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out)
+  if(NOT status EQUAL 0)
+    file(READ ${source} text)
+    message(SEND_ERROR "${ARGN}\n${text}${out}${err}")
+    math(EXPR failures "${failures} + 1")
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(CALLS_ONLY)
+  compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS} -DQOR_POOL_CONST_ARGS=${POOL_CONST})
+  if(failures GREATER 0)
+    message(FATAL_ERROR "the calls with const arguments do not compile")
+  endif()
+  return()
+endif()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+# One translation unit per combination, written as C and as C++: the name,
+# then the headers in the order they are included.
+set(units "")
+function(add_unit name)
+  set(text "")
+  foreach(header IN LISTS ARGN)
+    string(APPEND text "#include <${header}>\n")
+  endforeach()
+  # Something to compile, so that an empty unit does not trip -pedantic.
+  string(APPEND text "int qor_header_unit(void);\nint qor_header_unit(void) { return 0; }\n")
+  file(WRITE ${WORK}/${name}.c "${text}")
+  file(WRITE ${WORK}/${name}.cpp "${text}")
+  set(units ${units} ${name} PARENT_SCOPE)
+endfunction()
+
+set(index 0)
+foreach(first IN LISTS HEADERS)
+  add_unit(alone_${index} ${first} ${first})
+  set(other 0)
+  foreach(second IN LISTS HEADERS)
+    if(NOT first STREQUAL second)
+      add_unit(pair_${index}_${other} ${first} ${second})
+    endif()
+    math(EXPR other "${other} + 1")
+  endforeach()
+  math(EXPR index "${index} + 1")
+endforeach()
+add_unit(all_forward ${HEADERS})
+set(reversed ${HEADERS})
+list(REVERSE reversed)
+add_unit(all_backward ${reversed})
+
+list(LENGTH units count)
+foreach(unit IN LISTS units)
+  compile_unit(${CC} ${WORK}/${unit}.c -std=c99 ${C_WARNINGS})
+  compile_unit(${CC} ${WORK}/${unit}.c -std=c11 ${C_WARNINGS})
+  compile_unit(${CXX} ${WORK}/${unit}.cpp -std=c++17 ${CXX_WARNINGS})
+endforeach()
+compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS} -DQOR_POOL_CONST_ARGS=${POOL_CONST})
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} header compilations failed")
+endif()
+math(EXPR compiled "${count} * 3 + 1")
+message(STATUS "${compiled} compilations of the headers passed")

@@ -1,0 +1,162 @@
+# Makes the build's packages with cpack into WORK, unpacks each one into a
+# scratch directory (dpkg-deb -x for a .deb), checks what each holds, and
+# builds and runs the consumer project (examples/consumer) against the
+# unpacked files through find_package; under the emulator on Windows. The
+# .deb root is used through pkg-config as well.
+#
+#   cmake -DBUILD_DIR=build -DWORK=dir -DCONSUMER=examples/consumer
+#         -DEXPECTED=consumer.out -DVERSION=1.90.331 -DSYSTEM=linux|windows
+#         -DARCH=x86_64|i686 -DMULTIARCH=x86_64-linux-gnu -DDEB_ARCH=amd64
+#         -DGENERATOR=Ninja -DC_COMPILER=cc [-DTOOLCHAIN=file] [-DEMULATOR=prog]
+#         [-DC_FLAGS=flags] [-DLINK_FLAGS=flags] [-DPKG_CONFIG=pkg-config]
+#         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
+
+cmake_policy(VERSION 3.25)
+string(REPLACE "." ";" parts "${VERSION}")
+list(GET parts 0 major)
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/packages)
+execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake
+                        -B ${WORK}/packages
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${out}\n${err}")
+endif()
+
+# Fails unless every one of `files` (relative to `root`) exists, and none of
+# `absent`.
+function(expect_files root)
+  cmake_parse_arguments(arg "" "" "FILES;ABSENT" ${ARGN})
+  foreach(file IN LISTS arg_FILES)
+    if(NOT EXISTS ${root}/${file} AND NOT IS_SYMLINK ${root}/${file})
+      message(FATAL_ERROR "${root}: ${file} is missing")
+    endif()
+  endforeach()
+  foreach(file IN LISTS arg_ABSENT)
+    if(EXISTS ${root}/${file} OR IS_SYMLINK ${root}/${file})
+      message(FATAL_ERROR "${root}: ${file} should not be there")
+    endif()
+  endforeach()
+endfunction()
+
+set(HEADERS include/qorgraph.h include/qorgraph/api.h include/qorgraph/graph.h
+            include/qorgraph/fold.h include/qorgraph/symtab.h include/qorgraph/pool.h
+            include/qorerr.h include/qorcfe.h)
+set(LIBRARIES qorgraph qorerr qorcfe QorSrtl)
+
+function(run_step name)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name} failed:\n${out}\n${err}")
+  endif()
+  set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+# Builds the consumer against the package unpacked at `cmake_dir` (the
+# directory of qorgraphConfig.cmake) and runs it from `run_dir`, beside
+# `dlls` on Windows.
+function(build_consumer label cmake_dir)
+  set(build ${WORK}/consumer-${label})
+  set(configure -S ${CONSUMER} -B ${build} -G ${GENERATOR} -DCMAKE_C_COMPILER=${C_COMPILER}
+                -Dqorgraph_DIR=${cmake_dir} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  if(TOOLCHAIN)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  endif()
+  if(C_FLAGS)
+    list(APPEND configure "-DCMAKE_C_FLAGS=${C_FLAGS}")
+  endif()
+  if(LINK_FLAGS)
+    list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
+  endif()
+  run_step("the consumer's configure (${label})" ${CMAKE_COMMAND} ${configure})
+  run_step("the consumer's build (${label})" ${CMAKE_COMMAND} --build ${build})
+  set(program ${build}/consumer)
+  if(SYSTEM STREQUAL "windows")
+    # Beside the unpacked DLLs, and outside the consumer's build directory,
+    # so that the emulator uses the wine prefix of the library's build.
+    set(run_dir ${WORK}/run-${label})
+    file(MAKE_DIRECTORY ${run_dir})
+    file(GLOB dlls ${ARGN})
+    file(COPY ${build}/consumer.exe ${dlls} DESTINATION ${run_dir})
+    set(program ${run_dir}/consumer.exe)
+  endif()
+  execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE out)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  file(READ ${EXPECTED} want)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL want)
+    message(FATAL_ERROR "the consumer built against ${label} ran with status ${status}:\n${out}")
+  endif()
+  message(STATUS "${label}: the consumer builds and runs")
+endfunction()
+
+set(name qorgraph-${VERSION}-${SYSTEM}-${ARCH})
+if(SYSTEM STREQUAL "windows")
+  set(archive ${WORK}/packages/${name}.zip)
+  file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/zip)
+  set(root ${WORK}/zip/${name})
+  set(files ${HEADERS} lib/qorgraph.def lib/cmake/qorgraph/qorgraphConfig.cmake
+            lib/cmake/qorgraph/qorgraphConfigVersion.cmake lib/cmake/qorgraph/qorgraphTargets.cmake)
+  foreach(library IN LISTS LIBRARIES)
+    list(APPEND files bin/${library}.dll lib/${library}.dll.a)
+  endforeach()
+  expect_files(${root} FILES ${files})
+  build_consumer(zip ${root}/lib/cmake/qorgraph ${root}/bin/*.dll)
+  return()
+endif()
+
+# The archive: the ordinary layout, libraries in lib/.
+set(archive ${WORK}/packages/${name}.tar.gz)
+file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/tgz)
+set(root ${WORK}/tgz/${name})
+set(files ${HEADERS} lib/pkgconfig/qorgraph.pc lib/cmake/qorgraph/qorgraphConfig.cmake)
+foreach(library IN LISTS LIBRARIES)
+  list(APPEND files lib/lib${library}.so.${VERSION} lib/lib${library}.so.${major}
+                    lib/lib${library}.so)
+endforeach()
+expect_files(${root} FILES ${files})
+build_consumer(tgz ${root}/lib/cmake/qorgraph)
+
+# The .deb files: runtime and development apart, in the Debian layout.
+set(runtime_package libqorgraph${major})
+set(dev_package libqorgraph-dev)
+set(lib usr/lib/${MULTIARCH})
+set(runtime_files "")
+set(dev_files "")
+foreach(library IN LISTS LIBRARIES)
+  list(APPEND runtime_files ${lib}/lib${library}.so.${VERSION} ${lib}/lib${library}.so.${major})
+  list(APPEND dev_files ${lib}/lib${library}.so)
+endforeach()
+set(dev_headers ${HEADERS})
+list(TRANSFORM dev_headers PREPEND usr/)
+list(APPEND dev_files ${dev_headers} ${lib}/pkgconfig/qorgraph.pc
+                      ${lib}/cmake/qorgraph/qorgraphConfig.cmake)
+
+foreach(package IN ITEMS runtime dev)
+  set(file ${WORK}/packages/${${package}_package}_${VERSION}_${DEB_ARCH}.deb)
+  run_step("dpkg-deb -f ${file}" dpkg-deb -f ${file} Package Version Architecture)
+  set(want "Package: ${${package}_package}\nVersion: ${VERSION}\nArchitecture: ${DEB_ARCH}\n")
+  if(NOT step_output STREQUAL want)
+    message(FATAL_ERROR "${file}: control fields\n${step_output}expected\n${want}")
+  endif()
+  # Each package alone holds its own files and none of the other's.
+  run_step("dpkg-deb -x ${file}" dpkg-deb -x ${file} ${WORK}/deb-${package})
+  run_step("dpkg-deb -x ${file}" dpkg-deb -x ${file} ${WORK}/deb)
+endforeach()
+expect_files(${WORK}/deb-runtime FILES ${runtime_files} ABSENT ${dev_files})
+expect_files(${WORK}/deb-dev FILES ${dev_files} ABSENT ${runtime_files})
+run_step("dpkg-deb -f" dpkg-deb -f ${WORK}/packages/${dev_package}_${VERSION}_${DEB_ARCH}.deb Depends)
+if(NOT step_output STREQUAL "${runtime_package} (= ${VERSION})\n")
+  message(FATAL_ERROR "${dev_package} depends on: ${step_output}")
+endif()
+
+build_consumer(deb ${WORK}/deb/${lib}/cmake/qorgraph)
+if(PKG_CONFIG)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${PKG_CONFIG} -DCC=${C_COMPILER}
+                          "-DCFLAGS=${C_FLAGS} ${LINK_FLAGS}" -DPC_DIR=${WORK}/deb/${lib}/pkgconfig
+                          -DSOURCE=${PROGRAM} -DWORK=${WORK}/pkgconfig-deb -P ${PKGCONFIG_CHECK}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pkg-config over the unpacked .deb failed")
+  endif()
+endif()
