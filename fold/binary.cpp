@@ -5,13 +5,13 @@
 #include "fold/bridge.h"
 #include "fold/conobject.h"
 #include "fold/fpguard.h"
+#include "fold/result.h"
 
 #include "graph/graph_internal.h"
 #include "host/alloc.h"
 #include "host/host.h"
 
 #include <qorgraph/fold.h>
-#include <qorgraph/pool.h>
 
 #include <array>
 #include <cmath>
@@ -289,9 +289,7 @@ unsigned long FoldRelation(_sgraph* graph, const Choice& choice, unsigned long l
     const int truth = (leftObject->*choice.path->relation)(ConLive(objects.right));
     if (numbers)
         FpGuardEnd();
-    const unsigned long node = SnodeBoolean(graph, truth, line);
-    SnodeAt(graph, node).flags = SNODE_CONSTANT;
-    return node;
+    return FoldMakeConstant(graph, SnodeBoolean(graph, truth, line));
 }
 
 // Two STRING operands joined into a new interned text (its terminating zero
@@ -307,11 +305,9 @@ unsigned long FoldStrings(_sgraph* graph, const Path& path, unsigned long left, 
         return 0;
     buffer[0] = '\0';
     path.concat(buffer, first, second);
-    char* text = MPAlloc(buffer, static_cast<unsigned long>(firstLength + secondLength + 1));
-    const unsigned long node = SnodeStringRaw(graph, text, line);
-    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    char* text = FoldInternText(buffer, firstLength + secondLength);
     ndbgfree(buffer);
-    return node;
+    return FoldMakeConstant(graph, SnodeStringRaw(graph, text, line));
 }
 
 // Where no path folds: the row's type check warns about operand types that

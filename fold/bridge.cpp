@@ -1,9 +1,8 @@
 // The constant value bridge between constant nodes and constant objects.
 #include "fold/bridge.h"
 
+#include "fold/result.h"
 #include "graph/graph_internal.h"
-
-#include <qorgraph/pool.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,19 +56,13 @@ int NodeToNumericObject(_sgraph* graph, unsigned long node, ConObject* storage) 
 }
 
 unsigned long ObjectToNumericNode(ConObject* object, _sgraph* graph, int line) {
-    unsigned long node;
-    if ((object->type & CON_KIND_MASK) == CON_KIND_INTEGER) {
-        node = SnodeInteger(graph, static_cast<int>(object->getLong()), line);
-    } else {
-        REAL64 real;
-        std::memset(&real, 0, sizeof real);
-        real.value = object->getDouble();
-        real.digits = RecordDigits(static_cast<ConNumericObject*>(object)->getIntDigits());
-        real.decimals = object->decimals;
-        // The record is pooled by its byte image: equal outcomes share one.
-        char* pooled = MPAlloc(reinterpret_cast<char*>(&real), sizeof real);
-        node = SnodeReal(graph, reinterpret_cast<REAL64*>(pooled), line);
-    }
-    SnodeAt(graph, node).flags = SNODE_CONSTANT;
-    return node;
+    if ((object->type & CON_KIND_MASK) == CON_KIND_INTEGER)
+        return FoldMakeConstant(graph,
+                                SnodeInteger(graph, static_cast<int>(object->getLong()), line));
+    REAL64 real;
+    real.value = object->getDouble();
+    real.digits = RecordDigits(static_cast<ConNumericObject*>(object)->getIntDigits());
+    real.decimals = object->decimals;
+    // Equal outcomes share one pooled record.
+    return FoldMakeConstant(graph, SnodeReal(graph, FoldInternReal(real), line));
 }

@@ -1,14 +1,11 @@
 // Constant lists: the declaration node of a list of named constants, with
 // its values re-folded, type-checked and numbered automatically.
-#include "fold/constlist.h"
-
-#include "fold/intrinsic.h"
+#include "fold/refold.h"
+#include "fold/result.h"
 #include "graph/graph_internal.h"
-#include "host/alloc.h"
 #include "host/fpstate.h"
 
 #include <qorgraph/fold.h>
-#include <qorgraph/pool.h>
 
 #include <cmath>
 #include <cstdint>
@@ -24,91 +21,6 @@ constexpr int32_t CONST_DOUBLING_MAX_VALUE = 32;
 constexpr double CONST_REAL_STEP = 1.0;
 // The smallest double above every signed 32-bit value.
 constexpr double CONST_INT32_LIMIT = 2147483648.0;
-// Frames the re-folding stack starts with; it doubles when full.
-constexpr uint64_t REFOLD_INITIAL_FRAMES = 64;
-
-// ---- re-folding --------------------------------------------------------
-
-// Where the walk is in an OPERATOR node: about to fold its left operand,
-// its right operand, or to combine the two answers.
-enum class RefoldStage : uint8_t { Left, Right, Combine };
-
-struct RefoldFrame {
-    uint32_t node;
-    uint32_t left; // the left operand's answer, once known
-    RefoldStage stage;
-};
-
-// A growable stack of frames from the host allocator.
-struct RefoldStack {
-    RefoldFrame* frames = nullptr;
-    uint64_t size = 0;
-    uint64_t capacity = 0;
-};
-
-// Pushes the frame of OPERATOR node `node`; the stack doubles when full, so a
-// deep chain costs amortised constant time per level.
-void RefoldPush(RefoldStack& stack, unsigned long node) {
-    if (stack.size == stack.capacity) {
-        stack.capacity = stack.capacity == 0 ? REFOLD_INITIAL_FRAMES : stack.capacity * 2;
-        stack.frames = HostReallocArray(stack.frames, stack.capacity);
-    }
-    stack.frames[stack.size++] = {static_cast<uint32_t>(node), 0, RefoldStage::Left};
-}
-
-// The answer for a node that is no OPERATOR: its intrinsic fold for a call,
-// itself for anything else.
-unsigned long RefoldLeaf(_sgraph* graph, unsigned long node) {
-    if (SnodeAt(graph, node).type == NODE_FUNCALL)
-        return FoldIntrinsicCall(graph, node);
-    return node;
-}
-
-// The node that a walk of `root`'s sub-tree answers. The frame stack stands
-// for the recursion of the definition: an OPERATOR node folds its left
-// operand, then its right operand, then is rebuilt when both answered; a
-// right operand is folded even when the left one answered 0.
-unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root) {
-    if (SnodeAt(graph, root).type != NODE_OPERATOR)
-        return RefoldLeaf(graph, root);
-    unsigned long answer = 0;
-    RefoldPush(stack, root);
-    while (stack.size != 0) {
-        RefoldFrame& frame = stack.frames[stack.size - 1];
-        unsigned long child = 0;
-        switch (frame.stage) {
-        case RefoldStage::Left:
-            frame.stage = RefoldStage::Right;
-            child = SnodeAt(graph, frame.node).left;
-            break;
-        case RefoldStage::Right:
-            frame.left = static_cast<uint32_t>(answer);
-            frame.stage = RefoldStage::Combine;
-            child = SnodeAt(graph, frame.node).right;
-            break;
-        case RefoldStage::Combine: {
-            const unsigned long node = frame.node;
-            const unsigned long left = frame.left;
-            --stack.size;
-            if (left != 0 && answer != 0) {
-                const int op = static_cast<int>(SnodeAt(graph, node).value);
-                answer = BuildBinaryOperation(graph, op, left, answer);
-            } else {
-                answer = node;
-            }
-            continue;
-        }
-        }
-        // `frame` is not used past this point: the push may move the stack.
-        if (SnodeAt(graph, child).type == NODE_OPERATOR)
-            RefoldPush(stack, child);
-        else
-            answer = RefoldLeaf(graph, child);
-    }
-    return answer;
-}
-
-// ---- the list ------------------------------------------------------------
 
 // What the walk over the items learns.
 struct ConstListScan {
@@ -179,8 +91,7 @@ int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
 void ConstSetReal(_sgraph* graph, unsigned long node, double value) {
     REAL64 record = *reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
     record.value = value;
-    char* pooled = MPAlloc(reinterpret_cast<char*>(&record), sizeof record);
-    SnodeAt(graph, node).value = reinterpret_cast<intptr_t>(pooled);
+    SnodeAt(graph, node).value = reinterpret_cast<intptr_t>(FoldInternReal(record));
 }
 
 // The number of REAL node `node`, read through its record.
@@ -225,14 +136,6 @@ void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doub
 }
 
 } // namespace
-
-// One walk with a stack of its own, released before the answer goes back.
-unsigned long FoldConstExpression(_sgraph* graph, unsigned long node) {
-    RefoldStack stack;
-    const unsigned long answer = RefoldTree(graph, stack, node);
-    ndbgfree(stack.frames);
-    return answer;
-}
 
 // The declaration node of a constant list. It is returned in every case;
 // *status tells whether the list was accepted, and a list stops at its first

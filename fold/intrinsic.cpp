@@ -2,20 +2,21 @@
 // builds a call, and ASC and CHR as constant-list values are re-folded.
 #include "fold/intrinsic.h"
 
+#include "fold/result.h"
 #include "graph/graph_internal.h"
 #include "host/charset.h"
-#include "host/host.h"
 
 #include <qorgraph/fold.h>
-#include <qorgraph/pool.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// A one-character text: the character's byte and the terminating zero.
-constexpr unsigned long INTRINSIC_CHAR_TEXT_BYTES = 2;
+// A one-character text: the character's byte (a zero byte too, which CHR
+// of a multiple of 256 gives) and the terminating zero.
+constexpr size_t INTRINSIC_CHAR_LENGTH = 1;
+constexpr size_t INTRINSIC_CHAR_TEXT_BYTES = INTRINSIC_CHAR_LENGTH + 1;
 // The bits of an INTEGER argument that make CHR's character.
 constexpr intptr_t INTRINSIC_CHAR_MASK = 0xFF;
 // A type signature keeps the argument's node type in its low byte and the
@@ -57,7 +58,7 @@ constexpr int IntrinsicCompareText(const char* a, const char* b) {
 unsigned long IntrinsicCharNode(_sgraph* graph, intptr_t value, int line) {
     char text[INTRINSIC_CHAR_TEXT_BYTES] = {static_cast<char>(value & INTRINSIC_CHAR_MASK), '\0'};
     HostConvertLiteral(text);
-    return SnodeStringRaw(graph, MPAlloc(text, INTRINSIC_CHAR_TEXT_BYTES), line);
+    return SnodeStringRaw(graph, FoldInternText(text, INTRINSIC_CHAR_LENGTH), line);
 }
 
 // ASC: the INTEGER of the first byte of the argument's text, as an unsigned
@@ -136,9 +137,7 @@ unsigned long FoldIntrinsicCall(_sgraph* graph, unsigned long call) {
     const unsigned long argument = SnodeAt(graph, name).next;
     if (SnodeAt(graph, argument).type != (entry->signature & INTRINSIC_ARGUMENT_TYPE_MASK))
         return 0;
-    const unsigned long result = entry->handler(graph, argument);
-    SnodeAt(graph, result).flags = SNODE_CONSTANT;
-    return result;
+    return FoldMakeConstant(graph, entry->handler(graph, argument));
 }
 
 // The front end's way to a function call: CHR of one nonzero integer

@@ -1,18 +1,14 @@
 // Node replacement: a node overwritten in place by a copy of a constant, so
 // that every reference to the old node now sees the constant.
+#include "fold/result.h"
 #include "graph/graph_internal.h"
 #include "host/host.h"
 
 #include <qorgraph/fold.h>
-#include <qorgraph/pool.h>
 
 #include <cstring>
 
 namespace {
-
-// A REAL64 record is pooled by its whole byte image.
-constexpr unsigned long REPL_REAL_BYTES = sizeof(REAL64);
-static_assert(REPL_REAL_BYTES == 12, "REAL64 is pooled as 12 bytes");
 
 // INTEGER and BOOLEAN values live in the word itself.
 intptr_t ReplWord(const _snode& source) {
@@ -27,14 +23,14 @@ intptr_t ReplNothing(const _snode&) {
 // The pooled copy of the source's record: the target does not come to share
 // a record that the front end owns and may release.
 intptr_t ReplReal(const _snode& source) {
-    auto* record = reinterpret_cast<char*>(source.value);
-    return reinterpret_cast<intptr_t>(MPAlloc(record, REPL_REAL_BYTES));
+    const auto* record = reinterpret_cast<const REAL64*>(source.value);
+    return reinterpret_cast<intptr_t>(FoldInternReal(*record));
 }
 
 // The pooled copy of the source's text with its terminating zero.
 intptr_t ReplText(const _snode& source) {
-    auto* text = reinterpret_cast<char*>(source.value);
-    return reinterpret_cast<intptr_t>(MPAlloc(text, std::strlen(text) + 1));
+    const auto* text = reinterpret_cast<const char*>(source.value);
+    return reinterpret_cast<intptr_t>(FoldInternText(text, std::strlen(text)));
 }
 
 // How a copy takes the value word of a source of each constant type.

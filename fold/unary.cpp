@@ -3,6 +3,7 @@
 #include "fold/bridge.h"
 #include "fold/conobject.h"
 #include "fold/fpguard.h"
+#include "fold/result.h"
 
 #include "graph/graph_internal.h"
 #include "host/host.h"
@@ -25,9 +26,7 @@ unsigned long FoldNot(_sgraph* graph, unsigned long operand, int line, const Wor
     }
     NodeToLogicObject(graph, operand, objects.operand);
     const int truth = ConLive(objects.operand)->logicalNot();
-    const unsigned long node = SnodeBoolean(graph, truth, line);
-    SnodeAt(graph, node).flags = SNODE_CONSTANT;
-    return node;
+    return FoldMakeConstant(graph, SnodeBoolean(graph, truth, line));
 }
 
 // Unary minus of a numeric constant: always a REAL, the sign bit flipped (0

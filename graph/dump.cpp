@@ -8,6 +8,12 @@
 #include <array>
 #include <cstdio>
 
+// msvcrt's printf writes "1.#INF00" and its own rounding; the build asks for
+// the C99 printf of the toolchain (see the top-level CMakeLists.txt).
+#if defined(_WIN32) && !__USE_MINGW_ANSI_STDIO
+#error "the graph dump needs mingw-w64's C99 printf"
+#endif
+
 namespace {
 
 // The one piece after the head that a node type shows, if any.
@@ -63,17 +69,33 @@ const char* DumpText(intptr_t value) {
     return text != nullptr ? text : NULL_TEXT;
 }
 
+// How glibc's "%f" writes a double that is not finite: the sign bit shows on
+// a NaN too. Printed from the bits, because the C libraries disagree there
+// (mingw-w64 drops a NaN's sign) and so that no NaN passes the unit.
+const char* DumpNonFiniteText(uint64_t bits) {
+    const bool negative = (bits & FP_SIGN_BIT) != 0;
+    if (FpIsNaN(bits))
+        return negative ? "-nan" : "nan";
+    return negative ? "-inf" : "inf";
+}
+
 // The double of a REAL64 record: any bit pattern is valid data, and printing
 // moves it through the floating-point unit, so that runs masked (a subnormal
-// or a signalling NaN would trap where the caller's traps are unmasked). The
-// bits are taken without a floating-point load.
+// would trap where the caller's traps are unmasked). The bits are taken
+// without a floating-point load. Rounding is to nearest whatever the caller
+// chose, so the decimals are the same on every target.
 void DumpReal(const REAL64* real) {
     if (real == nullptr) {
         std::printf(" v: %s", NULL_TEXT);
         return;
     }
-    const FpCallerState saved = FpMaskedBegin();
-    std::printf(" v: %f", FpFromBits(FpBitsAt(real)));
+    const uint64_t bits = FpBitsAt(real);
+    if (!FpIsFinite(bits)) {
+        std::printf(" v: %s", DumpNonFiniteText(bits));
+        return;
+    }
+    const FpCallerState saved = FpMaskedNearestBegin();
+    std::printf(" v: %f", FpFromBits(bits));
     FpMaskedEnd(saved);
 }
 

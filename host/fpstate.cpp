@@ -26,15 +26,30 @@ bool FpHasSse() {
 }
 #endif
 
-// Precision and rounding stay the caller's; only the masks change.
-FpCallerState FpMaskedBegin() {
+namespace {
+
+// Masks every exception and clears the `x87Cleared` bits of the control word
+// and the `csrCleared` bits of MXCSR; precision and the rest stay the
+// caller's.
+FpCallerState FpMaskedClearing(uint16_t x87Cleared, uint32_t csrCleared) {
     FpCallerState saved{X87ControlRead(), 0};
-    X87ControlWrite(static_cast<uint16_t>(saved.control | X87_EXCEPTION_BITS));
+    X87ControlWrite(static_cast<uint16_t>((saved.control | X87_EXCEPTION_BITS) & ~x87Cleared));
     if (FpHasSse()) {
         saved.csr = MxcsrRead();
-        MxcsrWrite(saved.csr | MXCSR_MASK_BITS);
+        MxcsrWrite((saved.csr | MXCSR_MASK_BITS) & ~csrCleared);
     }
     return saved;
+}
+
+} // namespace
+
+// Rounding stays the caller's; only the masks change.
+FpCallerState FpMaskedBegin() {
+    return FpMaskedClearing(0, 0);
+}
+
+FpCallerState FpMaskedNearestBegin() {
+    return FpMaskedClearing(X87_ROUNDING_BITS, MXCSR_ROUNDING_BITS);
 }
 
 // MXCSR comes back whole, with the caller's own flags; the x87 flags can
@@ -52,6 +67,12 @@ void FpMaskedEnd(const FpCallerState& saved) {
 FpCallerState FpMaskedBegin() {
     FpCallerState saved;
     std::feholdexcept(&saved.env);
+    return saved;
+}
+
+FpCallerState FpMaskedNearestBegin() {
+    const FpCallerState saved = FpMaskedBegin();
+    std::fesetround(FE_TONEAREST);
     return saved;
 }
 

@@ -37,6 +37,9 @@ struct FpCallerState {
 constexpr uint16_t X87_EXCEPTION_BITS = 0x3F;
 constexpr uint32_t MXCSR_FLAG_BITS = 0x3F;
 constexpr uint32_t MXCSR_MASK_BITS = 0x1F80;
+// The rounding fields; 0 in either means round to nearest.
+constexpr uint16_t X87_ROUNDING_BITS = 0x0C00;
+constexpr uint32_t MXCSR_ROUNDING_BITS = 0x6000;
 
 inline uint16_t X87ControlRead() {
     uint16_t control;
@@ -79,6 +82,10 @@ bool FpHasSse();
 
 // Masks every exception; answers what FpMaskedEnd gives back.
 FpCallerState FpMaskedBegin();
+// The same, and rounds to nearest meanwhile: for text that must not depend
+// on the rounding the caller chose (the C libraries differ there: glibc's
+// printf follows the rounding mode, mingw-w64's always rounds to nearest).
+FpCallerState FpMaskedNearestBegin();
 // Clears any flag raised since FpMaskedBegin and loads the caller's control
 // word (and MXCSR) again.
 void FpMaskedEnd(const FpCallerState& saved);

@@ -1,6 +1,6 @@
 #include "constlist_support.h"
 
-#include "fold/constlist.h"
+#include "fold/refold.h"
 #include "fold/intrinsic.h"
 
 #include <cstring>

@@ -3,11 +3,14 @@
 // character-set conversions), one line per case, compared byte for byte with one expected
 // file on every target. A line holds the case, the resulting node's type,
 // its value (a REAL's exact bits, decimals and digits), and the warnings the
-// case gave.
+// case gave. With the argument "dump" it prints the library's dumps instead:
+// a graph of REAL literals of every operand class beside the other numbers a
+// dump shows, and a symbol table.
 #include <qorcfe.h>
 #include <qorerr.h>
 #include <qorgraph.h>
 
+#include <cfenv>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -177,16 +180,135 @@ void Conversions(_sgraph* graph) {
     }
 }
 
+// A REAL literal of the dump table: its bits and its record's decimal
+// count, which the dump does not show (it prints six places always).
+struct DumpReal {
+    uint64_t bits;
+    int16_t decimals;
+};
+
+constexpr DumpReal DUMP_REALS[] = {
+    {0x0000000000000000, 0},     // 0
+    {0x8000000000000000, 0},     // -0.0
+    {0x3FF0000000000000, 0},     // 1
+    {0xBFF0000000000000, 0},     // -1
+    {0x3FE0000000000000, 1},     // 0.5
+    {0x7FE1CCF385EBC8A0, 0},     // 1e308
+    {0x000730D67819E8D2, 2},     // 1e-308
+    {0x0000000000000001, 0},     // the smallest subnormal
+    {0x8000000000000001, 0},     // its negative
+    {0x000FFFFFFFFFFFFF, 0},     // the largest subnormal
+    {0x0010000000000000, 0},     // the smallest normal
+    {0x7FF0000000000000, 0},     // +inf
+    {0xFFF0000000000000, 0},     // -inf
+    {0x7FF8000000000000, 0},     // quiet NaN
+    {0xFFF8000000000000, 0},     // quiet NaN, sign set
+    {0x7FF0000000000001, 0},     // signalling NaN
+    {0xFFF4000000000000, 0},     // signalling NaN, sign set
+    {0x7FFFFFFFFFFFFFFF, 0},     // NaN, every fraction bit set
+    {0x7FEFFFFFFFFFFFFF, 0},     // the largest finite
+    {0xFFEFFFFFFFFFFFFF, 0},     // its negative
+    {0x3F80000000000000, 7},     // 2^-7 = 0.0078125: a tie at the seventh place, to even
+    {0x3F98000000000000, 7},     // 3 * 2^-7 = 0.0234375: a tie, to even
+    {0xBF98000000000000, 7},     // -0.0234375
+    {0x3EA0000000000000, 0},     // 2^-21, below half of the sixth place
+    {0x3EB92A737110E454, 6},     // 1.5e-6, held just above a tie
+    {0x3EA0C6F7A0B5ED8D, 7},     // 5e-7, held just below a tie
+    {0x3FEFFFFEF39085F5, 7},     // 0.9999995, held above a tie: carries
+    {0x3FE5555555555555, 16},    // 2/3
+    {0xBFE5555555555555, 16},    // -2/3
+    {0x4480F0CF064DD592, 0},     // 1e22, exact
+    {0x44B52D02C7E14AF6, 0},     // 1e23, held as 99999999999999991611392
+    {0x432FFFFFFFFFFFFF, 1},     // 2^52 - 0.5
+    {0x4340000000000000, 0},     // 2^53
+    {0x40C81CD6E631F8A1, 32767}, // the largest decimal count
+    {0x40C81CD6E631F8A1, -1},    // no decimal count
+    {0x3FB999999999999A, 1},     // 1 decimal digit
+    {0x3FBEB851EB851EB8, 2},     // 2 decimal digits
+    {0x3FBF7CED916872B0, 3},     // 3 decimal digits
+    {0x3FBF972474538EF3, 4},     // 4 decimal digits
+    {0x3FBF9A6B50B0F27C, 5},     // 5 decimal digits
+    {0x3FBF9ACFFA7EB6BF, 6},     // 6 decimal digits
+    {0x3FBF9ADBB8F8DA72, 7},     // 7 decimal digits
+    {0x3FBF9ADD1091C895, 8},     // 8 decimal digits
+    {0x3FBF9ADD3739635F, 9},     // 9 decimal digits
+    {0x3FBF9ADD3739635F, 10},    // 10 decimal digits
+    {0x3FBF9ADD3744621F, 11},    // 11 decimal digits
+    {0x3FBF9ADD37469512, 12},    // 12 decimal digits
+    {0x3FBF9ADD3746E984, 13},    // 13 decimal digits
+    {0x3FBF9ADD3746F4C6, 14},    // 14 decimal digits
+    {0x3FBF9ADD3746F62E, 15},    // 15 decimal digits
+    {0x3FBF9ADD3746F659, 16},    // 16 decimal digits
+    {0x3FBF9ADD3746F65E, 17},    // 17 decimal digits
+};
+
+// The graph the dumps print: every REAL of the table, each on the line of its
+// row number, then INTEGERs at the ends of their range, the texts and a named
+// alias that the symbol table shows.
+void DumpGraph(_sgraph* graph, _stable* table) {
+    int line = 0;
+    for (const DumpReal& real : DUMP_REALS) {
+        REAL64 record;
+        std::memset(&record, 0, sizeof record);
+        std::memcpy(&record.value, &real.bits, sizeof record.value);
+        record.digits = NO_DIGITS;
+        record.decimals = real.decimals;
+        records.push_back(record);
+        SnodeReal(graph, &records.back(), ++line);
+    }
+    constexpr int32_t INTEGERS[] = {0, -1, INT32_MAX, INT32_MIN};
+    for (const int32_t value : INTEGERS)
+        SnodeInteger(graph, value, ++line);
+    static char name[] = "total";
+    static char text[] = "text";
+    const unsigned long identifier = SnodeIdentifier(graph, name, ++line);
+    SnodeString(graph, text, line);
+    const unsigned long alias = Snode(graph, NODE_ALIAS, line);
+    SnodeSetRight(graph, alias, SnodeIdentifier(graph, name, line));
+    Sitem(table, identifier, 0);
+    Sitem(table, alias, 0);
+    Sitem(table, Snode(graph, NODE_ALIAS, line), 0);
+    StableMark(table, identifier);
+}
+
+// Both dumps after a fold, which on the home platform leaves its state with
+// traps unmasked (a subnormal or signalling NaN would trap on moving through
+// the unit), and then once more under upward rounding: the dump's decimals
+// are rounded to nearest whatever the caller chose.
+void Dumps(_sgraph* graph) {
+    _stable* table = Stable(4, graph);
+    DumpGraph(graph, table);
+    const unsigned long one = SnodeInteger(graph, 1, LINE);
+    const unsigned long two = SnodeInteger(graph, 2, LINE);
+    graph->nodes[one].flags = SNODE_CONSTANT;
+    graph->nodes[two].flags = SNODE_CONSTANT;
+    BuildBinaryOperation(graph, OP_DIVIDE, one, two);
+    std::printf("after a fold\n");
+    SgraphPrint(graph);
+    StablePrint(table);
+    std::fflush(stdout);
+    const int rounding = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    std::printf("rounding upward\n");
+    SgraphPrint(graph);
+    std::fflush(stdout);
+    std::fesetround(rounding);
+    StableDelete(table);
+}
+
 } // namespace
 
-// "folds" runs the operator table, "conversions" the byte table.
+// "folds" runs the operator table, "conversions" the byte table, "dump" the
+// dumps.
 int main(int argc, char** argv) {
-    const bool conversions = argc > 1 && std::strcmp(argv[1], "conversions") == 0;
+    const char* table = argc > 1 ? argv[1] : "folds";
     QorerrSetWarningHandler(CollectWarning);
     MemPoolInit();
     _sgraph* graph = Sgraph(16);
-    if (conversions) {
+    if (std::strcmp(table, "conversions") == 0) {
         Conversions(graph);
+    } else if (std::strcmp(table, "dump") == 0) {
+        Dumps(graph);
     } else {
         const std::deque<Operand> operands = Operands();
         Binary(graph, operands);

@@ -1,5 +1,6 @@
 #include "support/qortest.h"
 
+#include <cfenv>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -156,6 +157,23 @@ TEST(GraphDump, NullPointersInValueWordsAreNotFollowed) {
     EXPECT_EQ(DumpAfterNullNode(graph.get()),
               Head(1, 1, "IDENTIFIER") + " name: (null)\n" + Head(1, 2, "STRING") + " v: (null)\n" +
                   Head(1, 3, "REAL") + " v: (null)\n" + Head(1, 4, "FOR-ITERATION") + "\n");
+}
+
+// glibc's printf follows the caller's rounding, mingw-w64's does not: the
+// dump rounds to nearest on every target and gives the caller's rounding back.
+TEST(GraphDump, ARealRoundsToNearestWhateverTheCallerChose) {
+    auto graph = NewGraph();
+    REAL64 real = {-2.0 / 3.0, -1, 16};
+    SnodeReal(graph.get(), &real, 1);
+    const int callers = std::fegetround();
+    for (const int rounding : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(rounding);
+        const std::string text = DumpAfterNullNode(graph.get());
+        const int after = std::fegetround();
+        std::fesetround(callers);
+        EXPECT_EQ(text, Head(1, 1, "REAL") + " v: -0.666667\n") << "rounding " << rounding;
+        EXPECT_EQ(after, rounding);
+    }
 }
 
 } // namespace

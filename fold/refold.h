@@ -1,6 +1,6 @@
 // Re-folding of the value expressions of constant lists.
-#ifndef QORGRAPH_FOLD_CONSTLIST_H
-#define QORGRAPH_FOLD_CONSTLIST_H
+#ifndef QORGRAPH_FOLD_REFOLD_H
+#define QORGRAPH_FOLD_REFOLD_H
 
 #include <qorgraph/graph.h>
 
@@ -14,4 +14,4 @@
 // in the same order as a depth-first walk that folds left before right.
 unsigned long FoldConstExpression(_sgraph* graph, unsigned long node);
 
-#endif // QORGRAPH_FOLD_CONSTLIST_H
+#endif // QORGRAPH_FOLD_REFOLD_H

@@ -1,0 +1,128 @@
+// The re-folding of constant-list values: an expression tree folded again
+// from the bottom up, on a stack of frames instead of the call stack.
+#include "fold/refold.h"
+
+#include "fold/intrinsic.h"
+#include "graph/graph_internal.h"
+#include "host/alloc.h"
+
+#include <qorgraph/fold.h>
+
+#include <cstdint>
+
+namespace {
+
+// Where the walk is in an OPERATOR node: about to fold its left operand,
+// its right operand, or to combine the two answers.
+enum class RefoldStage : uint8_t { Left, Right, Combine };
+
+struct RefoldFrame {
+    uint32_t node;
+    uint32_t left; // the left operand's answer, once known
+    RefoldStage stage;
+};
+
+// ---- the frame stack: the walk uses it through these four only -----------
+
+// Frames the stack starts with; it doubles when full.
+constexpr uint64_t REFOLD_INITIAL_FRAMES = 64;
+
+// A growable stack of frames from the host allocator.
+struct RefoldStack {
+    RefoldFrame* frames = nullptr;
+    uint64_t size = 0;
+    uint64_t capacity = 0;
+};
+
+// Pushes `frame`; the stack doubles when full, so a deep chain costs
+// amortised constant time per level. Moves the frames: a reference from
+// RefoldTop does not survive it.
+void RefoldPush(RefoldStack& stack, const RefoldFrame& frame) {
+    if (stack.size == stack.capacity) {
+        stack.capacity = stack.capacity == 0 ? REFOLD_INITIAL_FRAMES : stack.capacity * 2;
+        stack.frames = HostReallocArray(stack.frames, stack.capacity);
+    }
+    stack.frames[stack.size++] = frame;
+}
+
+// The top frame of a stack that is not empty.
+RefoldFrame& RefoldTop(RefoldStack& stack) {
+    return stack.frames[stack.size - 1];
+}
+
+void RefoldPop(RefoldStack& stack) {
+    --stack.size;
+}
+
+void RefoldRelease(RefoldStack& stack) {
+    ndbgfree(stack.frames);
+}
+
+// ---- the walk --------------------------------------------------------------
+
+// The frame of an OPERATOR node whose operands are still to be folded.
+RefoldFrame RefoldStart(unsigned long node) {
+    return {static_cast<uint32_t>(node), 0, RefoldStage::Left};
+}
+
+// The answer for a node that is no OPERATOR: its intrinsic fold for a call,
+// itself for anything else.
+unsigned long RefoldLeaf(_sgraph* graph, unsigned long node) {
+    if (SnodeAt(graph, node).type == NODE_FUNCALL)
+        return FoldIntrinsicCall(graph, node);
+    return node;
+}
+
+// The node that a walk of `root`'s sub-tree answers. The frame stack stands
+// for the recursion of the definition: an OPERATOR node folds its left
+// operand, then its right operand, then is rebuilt when both answered; a
+// right operand is folded even when the left one answered 0.
+unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root) {
+    if (SnodeAt(graph, root).type != NODE_OPERATOR)
+        return RefoldLeaf(graph, root);
+    unsigned long answer = 0;
+    RefoldPush(stack, RefoldStart(root));
+    while (stack.size != 0) {
+        RefoldFrame& frame = RefoldTop(stack);
+        unsigned long child = 0;
+        switch (frame.stage) {
+        case RefoldStage::Left:
+            frame.stage = RefoldStage::Right;
+            child = SnodeAt(graph, frame.node).left;
+            break;
+        case RefoldStage::Right:
+            frame.left = static_cast<uint32_t>(answer);
+            frame.stage = RefoldStage::Combine;
+            child = SnodeAt(graph, frame.node).right;
+            break;
+        case RefoldStage::Combine: {
+            const unsigned long node = frame.node;
+            const unsigned long left = frame.left;
+            RefoldPop(stack);
+            if (left != 0 && answer != 0) {
+                const int op = static_cast<int>(SnodeAt(graph, node).value);
+                answer = BuildBinaryOperation(graph, op, left, answer);
+            } else {
+                answer = node;
+            }
+            continue;
+        }
+        }
+        // `frame` is not used past this point: the push may move the stack.
+        if (SnodeAt(graph, child).type == NODE_OPERATOR)
+            RefoldPush(stack, RefoldStart(child));
+        else
+            answer = RefoldLeaf(graph, child);
+    }
+    return answer;
+}
+
+} // namespace
+
+// One walk with a stack of its own, released before the answer goes back.
+unsigned long FoldConstExpression(_sgraph* graph, unsigned long node) {
+    RefoldStack stack;
+    const unsigned long answer = RefoldTree(graph, stack, node);
+    RefoldRelease(stack);
+    return answer;
+}
