@@ -223,6 +223,8 @@ struct PooledText {
 
 void IgnoreWarning(int, char*, int, char*, int) {}
 
+constexpr size_t DUMP_BUFFER_BYTES = 65536;
+
 struct Session {
     std::array<_sgraph*, 2> graphs{};
     _stable* table = nullptr; // over graphs[0]
@@ -759,6 +761,10 @@ struct Session {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The dumps are exercised, not read.
     if (std::freopen(NULL_DEVICE, "w", stdout) == nullptr)
+        std::abort();
+    // Windows leaves a device unbuffered: one system call per piece of a
+    // dump made the replay under wine take 500 times as long as on Linux.
+    if (std::setvbuf(stdout, nullptr, _IOFBF, DUMP_BUFFER_BYTES) != 0)
         std::abort();
     QorerrSetWarningHandler(IgnoreWarning);
     return 0;
