@@ -63,7 +63,7 @@ enum class RealClass : uint8_t {
     RandomBits,    // whatever the input holds
     Plain,         // one of PLAIN_REALS, record and all
 };
-constexpr uint8_t REAL_CLASS_COUNT = 9;
+constexpr uint8_t REAL_CLASS_COUNT = static_cast<uint8_t>(RealClass::Plain) + 1;
 
 constexpr uint64_t SIGN_BIT = 0x8000000000000000u;
 constexpr uint64_t EXPONENT_BITS = 0x7FF0000000000000u;
