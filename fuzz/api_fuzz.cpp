@@ -7,6 +7,14 @@
 // text-carrying nodes always carry a text, table items are identifiers or
 // aliases, and the strings the driver pools itself never coincide with those
 // the folder interns (they never end in a zero byte and are never 12 long).
+//
+// REAL literals carry every class of bit pattern, with digit and decimal
+// counts over their whole 16-bit range; they are folded, listed and
+// renumbered, cloned and dumped. One more invariant is checked by running the
+// inputs where the traps live (the replay programs on Windows, see
+// replay_main.cpp): every call returns, whatever the floating-point state the
+// previous calls left. The driver itself never loads a double for the same
+// reason.
 #include "graph/graph_internal.h"
 
 #include <qorcfe.h>
@@ -17,10 +25,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +42,75 @@ using Input = FuzzInput;
 // Texts the nodes point to: they live as long as the process, as a front
 // end's texts live as long as its graphs. High bytes exercise the
 // character-set conversions, which change these buffers in place.
-char kTexts[][12] = {"",    "A",  "abc",    "CHR",        "asc", "x",
-                     "Chr", "  ", "a\x81z", "\xE9t\xE9 ", "ASC", "y"};
-REAL64 kReals[] = {{0.0, 1, 0},     {2.5, 1, 1},     {-7.0, 1, 0},
-                   {1e308, 309, 2}, {1e-310, -1, 3}, {3.0, -1, 0}};
+char TEXTS[][12] = {"",    "A",  "abc",    "CHR",        "asc", "x",
+                    "Chr", "  ", "a\x81z", "\xE9t\xE9 ", "ASC", "y"};
+// Ordinary literals, with the digits and decimals a front end gives them:
+// the values that fold without a warning most of the time.
+constexpr REAL64 PLAIN_REALS[] = {{0.0, 1, 0},     {2.5, 1, 1},     {-7.0, 1, 0},
+                                  {1e308, 309, 2}, {1e-310, -1, 3}, {3.0, -1, 0}};
+
+// The classes of REAL64 bit patterns a literal is drawn from. Every pattern
+// is valid data: each export that reads a double must return with it, in
+// whatever floating-point state the library leaves.
+enum class RealClass : uint8_t {
+    Zero,          // +0.0 and -0.0
+    Subnormal,     // exponent 0, mantissa not 0
+    Normal,        // any exponent from 1 to 2046
+    LargestFinite, // +-DBL_MAX
+    Infinity,      // +-inf
+    QuietNan,      // exponent all ones, top mantissa bit set
+    SignallingNan, // exponent all ones, top mantissa bit clear, mantissa not 0
+    RandomBits,    // whatever the input holds
+    Plain,         // one of PLAIN_REALS, record and all
+};
+constexpr uint8_t REAL_CLASS_COUNT = static_cast<uint8_t>(RealClass::Plain) + 1;
+
+constexpr uint64_t SIGN_BIT = 0x8000000000000000u;
+constexpr uint64_t EXPONENT_BITS = 0x7FF0000000000000u;
+constexpr uint64_t MANTISSA_BITS = 0x000FFFFFFFFFFFFFu;
+constexpr uint64_t QUIET_BIT = 0x0008000000000000u;
+constexpr uint64_t LARGEST_FINITE_BITS = 0x7FEFFFFFFFFFFFFFu;
+constexpr unsigned EXPONENT_SHIFT = 52;
+constexpr uint64_t LOWEST_NORMAL_EXPONENT = 1; // biased
+constexpr uint64_t HIGHEST_NORMAL_EXPONENT = 2046;
+
+// The bit pattern of class `kind` that the input's 64 bits `random` select:
+// the sign and the mantissa come from `random` wherever the class leaves
+// them free.
+uint64_t RealBits(RealClass kind, uint64_t random) {
+    const uint64_t sign = random & SIGN_BIT;
+    const uint64_t mantissa = random & MANTISSA_BITS;
+    switch (kind) {
+    case RealClass::Zero:
+        return sign;
+    case RealClass::Subnormal:
+        return sign | (mantissa != 0 ? mantissa : 1);
+    case RealClass::Normal:
+        return sign |
+               std::clamp((random & EXPONENT_BITS) >> EXPONENT_SHIFT, LOWEST_NORMAL_EXPONENT,
+                          HIGHEST_NORMAL_EXPONENT)
+                   << EXPONENT_SHIFT |
+               mantissa;
+    case RealClass::LargestFinite:
+        return sign | LARGEST_FINITE_BITS;
+    case RealClass::Infinity:
+        return sign | EXPONENT_BITS;
+    case RealClass::QuietNan:
+        return sign | EXPONENT_BITS | QUIET_BIT | mantissa;
+    case RealClass::SignallingNan: {
+        const uint64_t payload = mantissa & ~QUIET_BIT;
+        return sign | EXPONENT_BITS | (payload != 0 ? payload : 1);
+    }
+    case RealClass::RandomBits:
+    case RealClass::Plain:
+        break;
+    }
+    return random;
+}
+
+// A caller's record as bytes: copied and compared without ever loading its
+// double, which could trap where the library left the traps unmasked.
+using RealImage = std::array<unsigned char, sizeof(REAL64)>;
 
 // Node types the generic constructor may make: none whose value word any
 // operation reads as a pointer (those come from their typed constructors).
@@ -148,10 +223,16 @@ struct PooledText {
 
 void IgnoreWarning(int, char*, int, char*, int) {}
 
+constexpr size_t DUMP_BUFFER_BYTES = 65536;
+
 struct Session {
     std::array<_sgraph*, 2> graphs{};
     _stable* table = nullptr; // over graphs[0]
     std::vector<PooledText> pooled;
+    // The REAL64 records of the literals made, at fixed addresses for as
+    // long as the graphs live, and the bytes each was made with.
+    std::deque<REAL64> reals;
+    std::deque<RealImage> realImages;
     Input in;
 
     explicit Session(Input input) : in(input) {
@@ -174,8 +255,32 @@ struct Session {
             return node(g);
         }
     }
-    char* text() { return kTexts[in.byte() % (sizeof kTexts / sizeof kTexts[0])]; }
+    char* text() { return TEXTS[in.byte() % (sizeof TEXTS / sizeof TEXTS[0])]; }
     int line() { return in.integer(); }
+
+    // A new record of a drawn class. Its digits and decimals take any 16-bit
+    // value; its double is written as bytes, never through the FPU.
+    REAL64* real() {
+        const auto kind = static_cast<RealClass>(in.byte() % REAL_CLASS_COUNT);
+        const uint64_t random = in.wide();
+        const auto digits = static_cast<int16_t>(in.word());
+        const auto decimals = static_cast<int16_t>(in.word());
+        RealImage image{};
+        if (kind == RealClass::Plain) {
+            const REAL64& plain =
+                PLAIN_REALS[random % (sizeof PLAIN_REALS / sizeof PLAIN_REALS[0])];
+            std::memcpy(image.data(), &plain, sizeof plain);
+        } else {
+            const uint64_t bits = RealBits(kind, random);
+            std::memcpy(image.data() + offsetof(REAL64, value), &bits, sizeof bits);
+            std::memcpy(image.data() + offsetof(REAL64, digits), &digits, sizeof digits);
+            std::memcpy(image.data() + offsetof(REAL64, decimals), &decimals, sizeof decimals);
+        }
+        REAL64& record = reals.emplace_back();
+        std::memcpy(&record, image.data(), sizeof record);
+        realImages.push_back(image);
+        return &record;
+    }
 
     void MakeGeneric() {
         _sgraph* g = graph();
@@ -186,50 +291,74 @@ struct Session {
         CHECK(made == g->count - 1 && g->nodes[made].type == type, made);
     }
 
+    // Each argument is read before the line number: the order in which a
+    // call's arguments are evaluated differs between compilers, and an input
+    // must mean the same calls on every target.
     void MakeTyped() {
         _sgraph* g = graph();
         const uint32_t before = g->count;
         unsigned long made = 0;
         switch (in.byte() % 14) {
-        case 0:
-            made = SnodeIdentifier(g, text(), line());
+        case 0: {
+            char* const name = text();
+            made = SnodeIdentifier(g, name, line());
             break;
-        case 1:
-            made = SnodeInteger(g, in.integer() % 300, line());
+        }
+        case 1: {
+            const int32_t number = in.integer() % 300;
+            made = SnodeInteger(g, number, line());
             break;
-        case 2:
-            made = SnodeBoolean(g, in.byte() % 3, line());
+        }
+        case 2: {
+            const int truth = in.byte() % 3;
+            made = SnodeBoolean(g, truth, line());
             break;
+        }
         case 3:
             made = SnodeNil(g, line());
             break;
-        case 4:
-            made = SnodeReal(g, &kReals[in.byte() % (sizeof kReals / sizeof kReals[0])], line());
+        case 4: {
+            REAL64* const record = real();
+            made = SnodeReal(g, record, line());
+            CHECK(g->nodes[made].value == reinterpret_cast<intptr_t>(record), made);
             break;
-        case 5:
-            made = SnodeString(g, text(), line());
+        }
+        case 5: {
+            char* const string = text();
+            made = SnodeString(g, string, line());
             break;
-        case 6:
-            made = SnodeMacroString(g, text(), line());
+        }
+        case 6: {
+            char* const string = text();
+            made = SnodeMacroString(g, string, line());
             break;
+        }
         case 7:
             made = SnodeFor(g, line());
             break;
         case 8:
             made = SnodeWhile(g, line());
             break;
-        case 9:
-            made = SnodeOperator(g, in.word(), line());
+        case 9: {
+            const uint16_t code = in.word();
+            made = SnodeOperator(g, code, line());
             break;
-        case 10:
-            made = SnodeFunction(g, text(), line());
+        }
+        case 10: {
+            char* const name = text();
+            made = SnodeFunction(g, name, line());
             break;
-        case 11:
-            made = SnodeExpression(g, node(g), line());
+        }
+        case 11: {
+            const uint32_t expression = node(g);
+            made = SnodeExpression(g, expression, line());
             break;
-        case 12:
-            made = SnodeMethod(g, text(), line());
+        }
+        case 12: {
+            char* const name = text();
+            made = SnodeMethod(g, name, line());
             break;
+        }
         case 13:
             made = SnodeSendVar(g, line());
             break;
@@ -308,10 +437,10 @@ struct Session {
         const uint32_t at = node(g);
         if (at == 0)
             return;
-        static const uint32_t kFlags[] = {
+        static const uint32_t FLAGS[] = {
             SNODE_CONSTANT,         SNODE_CONSTANT, SNODE_CONSTANT | 1u, SNODE_MARKED, 0,
             SNODE_CONSTANT | 0x100u};
-        g->nodes[at].flags = kFlags[in.byte() % (sizeof kFlags / sizeof kFlags[0])];
+        g->nodes[at].flags = FLAGS[in.byte() % (sizeof FLAGS / sizeof FLAGS[0])];
     }
 
     void SetLoopIndex() {
@@ -330,11 +459,11 @@ struct Session {
 
     void Binary() {
         _sgraph* g = graph();
-        static const int kCodes[] = {
+        static const int CODES[] = {
             OP_DOLLAR, OP_MODULO,    OP_MULTIPLY,   OP_ADD,           OP_SUBTRACT, OP_DIVIDE,
             OP_LESS,   OP_GREATER,   OP_POWER,      OP_EXACT_EQUAL,   OP_AND,      OP_OR,
             OP_EQUAL,  OP_NOT_EQUAL, OP_LESS_EQUAL, OP_GREATER_EQUAL, 61,          0};
-        const int op = kCodes[in.byte() % (sizeof kCodes / sizeof kCodes[0])];
+        const int op = CODES[in.byte() % (sizeof CODES / sizeof CODES[0])];
         const uint32_t left = node(g), right = node(g);
         if (left == 0 || right == 0)
             return;
@@ -352,8 +481,8 @@ struct Session {
 
     void Unary() {
         _sgraph* g = graph();
-        static const int kCodes[] = {OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS, OP_ADD};
-        const int op = kCodes[in.byte() % 4];
+        static const int CODES[] = {OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS, OP_ADD};
+        const int op = CODES[in.byte() % 4];
         const uint32_t operand = node(g);
         if (operand == 0)
             return;
@@ -382,22 +511,50 @@ struct Session {
         if (at != 0 && in.byte() & 1)
             g->nodes[at].origin = in.byte() & 1 ? SNODE_VALUE_WRITTEN : 0;
         // Re-folding rebuilds a shared operand once per path.
-        constexpr uint64_t kMostRebuilds = 20000;
+        constexpr uint64_t MOST_REBUILDS = 20000;
         const auto operands = [g](uint32_t n) {
             const _snode& v = g->nodes[n];
             return v.type == NODE_OPERATOR ? std::vector<uint32_t>{v.left, v.right}
                                            : std::vector<uint32_t>{};
         };
         uint64_t rebuilds = 0;
-        for (uint32_t item = list; item != 0 && rebuilds < kMostRebuilds;
+        for (uint32_t item = list; item != 0 && rebuilds < MOST_REBUILDS;
              item = g->nodes[item].left)
-            rebuilds += PathCount(g, g->nodes[item].right, operands, kMostRebuilds);
-        if (rebuilds >= kMostRebuilds)
+            rebuilds += PathCount(g, g->nodes[item].right, operands, MOST_REBUILDS);
+        if (rebuilds >= MOST_REBUILDS)
             return;
         int status = -1;
         const unsigned long decl = SnodeConst(g, list, line(), &status);
         CHECK(status >= SNODE_CONST_ACCEPTED && status <= SNODE_CONST_TYPE_DIFFERS, status);
         CHECK(g->nodes[decl].type == NODE_VARDECL && g->nodes[decl].left == list, decl, list);
+    }
+
+    // A constant list of REAL literals, each written or not: renumbering
+    // meets every class of bit pattern, and never changes a caller's record.
+    void RealList() {
+        _sgraph* g = graph();
+        const int items = 1 + in.byte() % 4;
+        uint32_t first = 0;
+        uint32_t last = 0;
+        for (int i = 0; i < items; ++i) {
+            char* const name = text();
+            const uint32_t item = SnodeIdentifier(g, name, line());
+            REAL64* const record = real();
+            const uint32_t value = SnodeReal(g, record, line());
+            SnodeSetRight(g, item, value);
+            g->nodes[item].origin = in.byte() & 1 ? SNODE_VALUE_WRITTEN : 0;
+            if (last != 0)
+                SnodeSetLeft(g, last, item);
+            else
+                first = item;
+            last = item;
+        }
+        int status = -1;
+        const unsigned long decl = SnodeConst(g, first, line(), &status);
+        CHECK(status == SNODE_CONST_ACCEPTED || status == SNODE_CONST_PARTLY, status);
+        CHECK(g->nodes[decl].type == NODE_VARDECL && g->nodes[decl].left == first, decl, first);
+        for (uint32_t item = first; item != 0; item = g->nodes[item].left)
+            CHECK(g->nodes[g->nodes[item].right].type == NODE_REAL, item);
     }
 
     void Replace() {
@@ -424,10 +581,10 @@ struct Session {
         _sgraph* target = same ? source : graphs[1];
         const uint32_t at = node(source);
         // A node reached along several paths is copied once per path.
-        constexpr uint64_t kMostCopies = 20000;
+        constexpr uint64_t MOST_COPIES = 20000;
         const auto follow = [source](uint32_t n) { return Successors(source, n); };
-        if (target->count > kMostCopies ||
-            PathCount(source, at, follow, kMostCopies) >= kMostCopies)
+        if (target->count > MOST_COPIES ||
+            PathCount(source, at, follow, MOST_COPIES) >= MOST_COPIES)
             return;
         const uint32_t before = target->count;
         const uint8_t type = source->nodes[at].type;
@@ -523,7 +680,7 @@ struct Session {
     }
 
     void Step() {
-        switch (in.byte() % 18) {
+        switch (in.byte() % 20) {
         case 0:
             MakeGeneric();
             break;
@@ -577,11 +734,19 @@ struct Session {
             else
                 Options();
             break;
+        case 18:
+            RealList();
+            break;
+        case 19:
+            SgraphPrint(graph());
+            break;
         }
         CheckGraph(graphs[0]);
         CheckGraph(graphs[1]);
         for (const PooledText& p : pooled)
             CHECK(MemPoolGet(const_cast<char*>(p.bytes.data()), p.bytes.size()) == p.copy);
+        for (size_t i = 0; i < reals.size(); ++i)
+            CHECK(std::memcmp(&reals[i], realImages[i].data(), sizeof(REAL64)) == 0, i);
     }
 
     ~Session() {
@@ -595,7 +760,11 @@ struct Session {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The dumps are exercised, not read.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+    if (std::freopen(NULL_DEVICE, "w", stdout) == nullptr)
+        std::abort();
+    // Windows leaves a device unbuffered: one system call per piece of a
+    // dump made the replay under wine take 500 times as long as on Linux.
+    if (std::setvbuf(stdout, nullptr, _IOFBF, DUMP_BUFFER_BYTES) != 0)
         std::abort();
     QorerrSetWarningHandler(IgnoreWarning);
     return 0;

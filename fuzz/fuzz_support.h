@@ -8,6 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Where the dumps go: they are exercised, not read.
+#ifdef _WIN32
+constexpr const char* NULL_DEVICE = "NUL";
+#else
+constexpr const char* NULL_DEVICE = "/dev/null";
+#endif
+
 // Prints what broke, with up to two figures, and aborts so libFuzzer keeps
 // the input.
 [[noreturn]] inline void FuzzFail(const char* what, unsigned long a = 0, unsigned long b = 0) {
@@ -27,8 +34,21 @@ class FuzzInput {
     FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     bool done() const { return pos_ >= size_; }
     uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-    uint16_t word() { return static_cast<uint16_t>(byte() | byte() << 8); }
-    int32_t integer() { return static_cast<int32_t>(word() | uint32_t{word()} << 16); }
+    // Little-endian, low part first. Each part is read in a statement of its
+    // own: the operands of one expression are evaluated in an order that
+    // differs between compilers, and an input must read the same everywhere.
+    uint16_t word() {
+        const uint8_t low = byte();
+        return static_cast<uint16_t>(low | byte() << 8);
+    }
+    int32_t integer() {
+        const uint16_t low = word();
+        return static_cast<int32_t>(low | uint32_t{word()} << 16);
+    }
+    uint64_t wide() {
+        const uint32_t low = static_cast<uint32_t>(integer());
+        return low | uint64_t{static_cast<uint32_t>(integer())} << 32;
+    }
 
   private:
     const uint8_t* data_;

@@ -102,6 +102,10 @@ void Step(Input& in, Model& model) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long blocks = QorerrBlocksInUse();
     Input in(data, size);
