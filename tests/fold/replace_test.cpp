@@ -1,4 +1,4 @@
-#include "constlist_support.h"
+#include "constlist/constlist_support.h"
 
 #include <cstring>
 #include <functional>
