@@ -4,10 +4,7 @@
 include(CMakePackageConfigHelpers)
 
 set(QOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qorgraph)
-set(QOR_STANDINS qorerr qorcfe)
-if(TARGET QorSrtl)
-  list(APPEND QOR_STANDINS QorSrtl)
-endif()
+set(QOR_STANDINS qorerr qorcfe QorSrtl)
 
 install(TARGETS qorgraph ${QOR_STANDINS}
   EXPORT qorgraphTargets

@@ -5,8 +5,9 @@
 //
 // Each init constructs the object in the caller's storage; nothing is ever
 // destroyed, so the classes hold no resources.
-#include "fold/conobject.h"
+#include "qorsrtl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
