@@ -5,44 +5,7 @@
 
 #include "host/alloc.h"
 
-#include <array>
-
 namespace {
-
-// What a node's value word is, as far as cloning is concerned.
-enum class CloneValue : uint8_t {
-    Word,      // copied as it is: text, REAL64 pointer, integer, operator code
-    NodeIndex, // the index of a node, which is copied
-    Loop,      // an owned loop record, whose five indices are copied
-};
-
-struct TypeValue {
-    NODETYPE type;
-    CloneValue value;
-};
-
-// Every type whose value word is a node reference; all others are words.
-constexpr TypeValue TYPE_VALUES[] = {
-    {NODE_MACROEXPRESSION, CloneValue::NodeIndex},  {NODE_EXPRESSION, CloneValue::NodeIndex},
-    {NODE_IF_FUNCALL, CloneValue::NodeIndex},       {NODE_IF, CloneValue::NodeIndex},
-    {NODE_SEQUENCE_RECOVER, CloneValue::NodeIndex}, {NODE_CLASSPRE, CloneValue::NodeIndex},
-    {NODE_FOR_ITERATION, CloneValue::Loop},         {NODE_WHILE_ITERATION, CloneValue::Loop},
-};
-
-using ValueTable = std::array<CloneValue, NODETYPE_COUNT>;
-
-constexpr ValueTable ValueTableOf() {
-    ValueTable table{};
-    for (const TypeValue& entry : TYPE_VALUES)
-        table[entry.type] = entry.value;
-    return table;
-}
-
-constexpr ValueTable VALUE_OF_TYPE = ValueTableOf();
-
-CloneValue CloneValueOf(uint8_t type) {
-    return type < NODETYPE_COUNT ? VALUE_OF_TYPE[type] : CloneValue::Word;
-}
 
 // Where the index of a copy goes: nowhere for the copy asked for (Root), a
 // link, the value word or a loop record field of its parent's copy. One
@@ -161,14 +124,17 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
     to.next = 0;
     to.left = 0;
     to.right = 0;
-    switch (CloneValueOf(from.type)) {
-    case CloneValue::Word:
+    switch (NodeValueWord(from.type)) {
+    case ValueWord::None:
+    case ValueWord::Number:
+    case ValueWord::Text:
+    case ValueWord::Real:
         break;
-    case CloneValue::NodeIndex:
+    case ValueWord::NodeIndex:
         to.value = 0;
         CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
         break;
-    case CloneValue::Loop: {
+    case ValueWord::Loop: {
         to.value = 0;
         // A loop node made with the generic Snode has no record: neither has its copy.
         const _siter* loop = SnodeLoop(source, node);

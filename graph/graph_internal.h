@@ -3,6 +3,8 @@
 #ifndef QORGRAPH_GRAPH_INTERNAL_H
 #define QORGRAPH_GRAPH_INTERNAL_H
 
+#include "nodetype.h"
+
 #include <qorgraph/graph.h>
 
 #include <cstdint>
@@ -27,9 +29,9 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
     return reinterpret_cast<_siter*>(SnodeAt(graph, index).value);
 }
 
-// True for the two node types that own a loop record.
+// True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
-    return type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION;
+    return NodeValueWord(type) == ValueWord::Loop;
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.
