@@ -168,14 +168,15 @@ TEST_F(AslPool, DeleteGivesBackEveryBlock) {
 TEST_F(AslPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
     const long before = QorerrBlocksInUse();
     char byte = 'x';
-    _aslentry* first = AslPoolNewEntry(&byte, 1, 0);
+    _aslentry* first = PoolNewEntry<_aslentry>(&byte, 1);
     _aslentry* last = first;
     for (int i = 1; i < 1000000; ++i) {
-        last->next = AslPoolNewEntry(&byte, 1, static_cast<uintptr_t>(i));
+        last->next = PoolNewEntry<_aslentry>(&byte, 1);
+        last->next->value = static_cast<uintptr_t>(i);
         last = last->next;
     }
     EXPECT_EQ(QorerrBlocksInUse(), before + 2000000);
-    AslPoolFreeChain(first);
+    PoolFreeChain(first);
     EXPECT_EQ(QorerrBlocksInUse(), before);
 }
 

@@ -284,14 +284,14 @@ TEST_F(MemPool, DeleteGivesBackEveryBlockAndInitStartsEmpty) {
 TEST_F(MemPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
     const long before = QorerrBlocksInUse();
     char byte = 'x';
-    _mpentry* first = MemPoolNewEntry(&byte, 1);
+    _mpentry* first = PoolNewEntry<_mpentry>(&byte, 1);
     _mpentry* last = first;
     for (int i = 1; i < 1000000; ++i) {
-        last->next = MemPoolNewEntry(&byte, 1);
+        last->next = PoolNewEntry<_mpentry>(&byte, 1);
         last = last->next;
     }
     EXPECT_EQ(QorerrBlocksInUse(), before + 2000000);
-    MemPoolFreeChain(first);
+    PoolFreeChain(first);
     EXPECT_EQ(QorerrBlocksInUse(), before);
 }
 
