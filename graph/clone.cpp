@@ -3,7 +3,7 @@
 // machine stack.
 #include "graph_internal.h"
 
-#include "host/alloc.h"
+#include "host/stack.h"
 
 namespace {
 
@@ -46,35 +46,17 @@ struct ClonePending {
     CloneSlot slot;
 };
 
-// A growable stack of pending work in host memory, released by CloneStackFree.
-struct CloneStack {
-    ClonePending* items;
-    size_t size;
-    size_t capacity;
-};
-
-// Items the stack starts with; it doubles from there.
-constexpr size_t CLONE_STACK_FIRST_ITEMS = 64;
-
-void CloneStackGrow(CloneStack& stack) {
-    stack.capacity = stack.capacity == 0 ? CLONE_STACK_FIRST_ITEMS : stack.capacity * 2;
-    stack.items = HostReallocArray(stack.items, stack.capacity);
-}
+// Pending work in host memory, released before the clone answers.
+using CloneStack = HostStack<ClonePending>;
 
 void CloneStackPush(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
-    if (stack.size == stack.capacity)
-        CloneStackGrow(stack);
-    stack.items[stack.size++] = {source, parent, slot};
+    HostStackPush(stack, ClonePending{source, parent, slot});
 }
 
 // A reference to no node (0) needs no work: the copy's field is 0 already.
 void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
     if (source != 0)
         CloneStackPush(stack, source, parent, slot);
-}
-
-void CloneStackFree(CloneStack& stack) {
-    ndbgfree(stack.items);
 }
 
 // Stores `copy` in slot `slot` of copy `parent`.
@@ -155,8 +137,8 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
 // Takes the next node to copy off the stack into `work`, giving the copies
 // that are due their loop records on the way. False when nothing is left.
 bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
-    while (stack.size != 0) {
-        work = stack.items[--stack.size];
+    while (!HostStackEmpty(stack)) {
+        work = HostStackPop(stack);
         if (work.slot != CloneSlot::LoopRecord)
             return true;
         SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
@@ -178,7 +160,7 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
                                                       _sgraph* target) {
     if (node == 0)
         return 0;
-    CloneStack stack{nullptr, 0, 0};
+    CloneStack stack{};
     ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::Root};
     uint32_t root = 0;
     for (;;) {
@@ -196,6 +178,6 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
         if (!CloneStackPopWork(stack, target, work))
             break;
     }
-    CloneStackFree(stack);
+    HostStackFree(stack);
     return root;
 }
