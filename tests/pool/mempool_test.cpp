@@ -32,7 +32,7 @@ struct BucketCase {
     uint32_t bucket;
 };
 
-const BucketCase kBuckets[] = {
+const BucketCase BUCKETS[] = {
     {"abc", 1905},
     {std::string("abc\0", 4), 1787},
     {"ABCDEFGHIJ", 3374}, // long enough for the top nibble to fold back
@@ -41,7 +41,7 @@ const BucketCase kBuckets[] = {
 };
 
 TEST(MemPoolHash, KnownBuckets) {
-    for (const BucketCase& c : kBuckets)
+    for (const BucketCase& c : BUCKETS)
         EXPECT_EQ(BucketOf(c.text), c.bucket) << "length " << c.text.size();
     EXPECT_EQ(MemPoolHash(nullptr, 0), 0u);
 }
@@ -56,7 +56,7 @@ TEST(MemPoolMatch, LengthsDecideBeforeBytes) {
 
 TEST_F(MemPool, StringsLandInTheHeadOfTheirBucket) {
     ASSERT_EQ(MemPoolInit(), 1);
-    for (BucketCase c : kBuckets) {
+    for (BucketCase c : BUCKETS) {
         char* copy = Intern(c.text);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(MemPoolBucket(c.bucket)->data, copy);
