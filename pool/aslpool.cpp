@@ -17,32 +17,23 @@ _aslentry* aslPoolBuckets = nullptr;
 
 // The head entry of the bucket the bytes belong to; the pool must exist.
 _aslentry* AslPoolHead(const char* data, size_t length) {
-    return &aslPoolBuckets[MemPoolHash(data, length)];
+    return PoolHead(aslPoolBuckets, data, length);
 }
 
 } // namespace
 
 const _aslentry* AslPoolBucket(uint32_t bucket) {
-    return aslPoolBuckets == nullptr ? nullptr : &aslPoolBuckets[bucket];
+    return PoolBucketAt(aslPoolBuckets, bucket);
 }
 
 extern "C" {
 
-// An existing pool is kept with all its entries.
 QOR_API int QOR_CALL AslPoolInit(void) {
-    if (aslPoolBuckets != nullptr)
-        return 0;
-    aslPoolBuckets = PoolBucketsNew<_aslentry>();
-    return 1;
+    return PoolCreate(aslPoolBuckets);
 }
 
-// Safe to call at any time, also twice.
 QOR_API int QOR_CALL AslPoolDelete(void) {
-    if (aslPoolBuckets == nullptr)
-        return 1;
-    PoolBucketsDelete(aslPoolBuckets);
-    aslPoolBuckets = nullptr;
-    return 1;
+    return PoolDestroy(aslPoolBuckets);
 }
 
 // Adds the string and its value behind any equal one, so the first value

@@ -13,34 +13,23 @@ _mpentry* memPoolBuckets = nullptr;
 
 // The head entry of the bucket the bytes belong to; the pool must exist.
 _mpentry* MemPoolHead(const char* data, size_t length) {
-    return &memPoolBuckets[MemPoolHash(data, length)];
+    return PoolHead(memPoolBuckets, data, length);
 }
 
 } // namespace
 
 const _mpentry* MemPoolBucket(uint32_t bucket) {
-    return memPoolBuckets == nullptr ? nullptr : &memPoolBuckets[bucket];
+    return PoolBucketAt(memPoolBuckets, bucket);
 }
 
 extern "C" {
 
-// An existing pool is kept with all its strings: a second client's Init
-// must not drop copies that nodes already point at.
 QOR_API int QOR_CALL MemPoolInit(void) {
-    if (memPoolBuckets != nullptr)
-        return 0;
-    memPoolBuckets = PoolBucketsNew<_mpentry>();
-    return 1;
+    return PoolCreate(memPoolBuckets);
 }
 
-// Safe to call at any time, also twice: a pool that does not exist has
-// nothing to release.
 QOR_API int QOR_CALL MemPoolDelete(void) {
-    if (memPoolBuckets == nullptr)
-        return 1;
-    PoolBucketsDelete(memPoolBuckets);
-    memPoolBuckets = nullptr;
-    return 1;
+    return PoolDestroy(memPoolBuckets);
 }
 
 // The folder's way to intern. A hit allocates nothing. A miss takes the first

@@ -29,12 +29,28 @@ inline bool MemPoolMatch(const char* stored, size_t storedLength, const char* da
     return storedLength == length && (length == 0 || std::memcmp(stored, data, length) == 0);
 }
 
-// POOL_BUCKET_COUNT free heads in one block.
+// Creates a pool's POOL_BUCKET_COUNT free heads in one block. An existing
+// pool is kept with all its strings: a second client's Init must not drop
+// copies that nodes already point at. 1 when created, 0 when it existed.
 template <typename Entry>
-Entry* PoolBucketsNew() {
-    Entry* buckets = HostAllocArray<Entry>(POOL_BUCKET_COUNT);
+int PoolCreate(Entry*& buckets) {
+    if (buckets != nullptr)
+        return 0;
+    buckets = HostAllocArray<Entry>(POOL_BUCKET_COUNT);
     std::fill_n(buckets, POOL_BUCKET_COUNT, Entry{});
-    return buckets;
+    return 1;
+}
+
+// The head entry of the bucket the bytes belong to; the pool must exist.
+template <typename Entry>
+Entry* PoolHead(Entry* buckets, const char* data, size_t length) {
+    return &buckets[MemPoolHash(data, length)];
+}
+
+// The head of `bucket`'s chain, or null while the pool does not exist.
+template <typename Entry>
+const Entry* PoolBucketAt(const Entry* buckets, uint32_t bucket) {
+    return buckets == nullptr ? nullptr : &buckets[bucket];
 }
 
 // Stores a copy of the bytes in a free entry, keeping its place in the chain.
@@ -76,13 +92,19 @@ void PoolFreeChain(Entry* first) {
 }
 
 // Releases every head's copy, every overflow chain and the bucket block.
+// Safe at any time, also twice: a pool that does not exist has nothing to
+// release. Always 1.
 template <typename Entry>
-void PoolBucketsDelete(Entry* buckets) {
+int PoolDestroy(Entry*& buckets) {
+    if (buckets == nullptr)
+        return 1;
     for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket) {
         ndbgfree(buckets[bucket].data);
         PoolFreeChain(buckets[bucket].next);
     }
     ndbgfree(buckets);
+    buckets = nullptr;
+    return 1;
 }
 
 // The first entry of the chain that holds these bytes, or null. Free entries
