@@ -7,8 +7,8 @@ namespace {
 
 using pooltest::BucketOf;
 using pooltest::Chain;
-using pooltest::PoolTest;
 using pooltest::SameBucket;
+using qortest::PoolTest;
 
 using AslPool = PoolTest;
 

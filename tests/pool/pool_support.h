@@ -12,8 +12,6 @@
 
 namespace pooltest {
 
-using qortest::PoolTest;
-
 // The bucket of a string held in a std::string.
 inline uint32_t BucketOf(const std::string& text) {
     return MemPoolHash(text.data(), text.size());
