@@ -35,7 +35,7 @@ constexpr uint16_t CON_KIND_FLOAT = CON_TYPE_FLOAT & CON_KIND_MASK;     // 2
 constexpr uint16_t CON_TYPE_HELD = 0x2000;
 
 // The smallest double above every signed 32-bit value (2^31): a float
-// object's getLong answers 0 from here on, and from its negation down.
+// object's getLong answers 0 from here up, and below its negation.
 constexpr double CON_INT32_LIMIT = 2147483648.0;
 
 // The integer-digit count of an object that has none.
