@@ -6,10 +6,7 @@
 # packages can split them.
 include(CMakePackageConfigHelpers)
 
-set(QOR_STANDINS qorerr qorcfe)
-if(TARGET QorSrtl)
-  list(APPEND QOR_STANDINS QorSrtl)
-endif()
+set(QOR_STANDINS qorerr qorcfe QorSrtl)
 
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/qorgraphConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)

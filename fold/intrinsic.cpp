@@ -4,6 +4,7 @@
 
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "host/ascii.h"
 #include "host/charset.h"
 
 #include <qorgraph/fold.h>
@@ -30,24 +31,6 @@ constexpr char INTRINSIC_NAME_CHR[] = "CHR";
 // The signature of a function taking `argument` and giving `result`.
 constexpr int IntrinsicSignature(NODETYPE argument, NODETYPE result) {
     return argument | (result << INTRINSIC_RESULT_TYPE_SHIFT);
-}
-
-// ASCII upper case to lower case, as the C locale folds it.
-constexpr int IntrinsicFoldCase(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
-// Case-insensitive order of two zero-terminated texts, bytes taken as
-// unsigned after folding. Written out because the C library's own spelling of
-// it differs between POSIX and Windows; constexpr so the table's order is
-// checked at build time.
-constexpr int IntrinsicCompareText(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const int left = IntrinsicFoldCase(static_cast<unsigned char>(*a));
-        const int right = IntrinsicFoldCase(static_cast<unsigned char>(*b));
-        if (left != right || left == 0)
-            return left - right;
-    }
 }
 
 // The STRING node of the one-character text of `value`'s low byte, without
@@ -89,12 +72,12 @@ constexpr size_t INTRINSIC_COUNT = sizeof IntrinsicTable / sizeof IntrinsicTable
 // The binary search needs the table in the comparison's order.
 constexpr bool IntrinsicTableSorted() {
     for (size_t i = 1; i < INTRINSIC_COUNT; ++i) {
-        if (IntrinsicCompareText(IntrinsicTable[i - 1].name, IntrinsicTable[i].name) >= 0)
+        if (AsciiCompareNoCase(IntrinsicTable[i - 1].name, IntrinsicTable[i].name) >= 0)
             return false;
     }
     return true;
 }
-static_assert(IntrinsicTableSorted(), "IntrinsicTable must be sorted by IntrinsicCompareText");
+static_assert(IntrinsicTableSorted(), "IntrinsicTable must be sorted by AsciiCompareNoCase");
 
 // The name text of node `name` when it is an IDENTIFIER that carries one,
 // else null: only such a node can name a function.
@@ -109,7 +92,7 @@ const char* IntrinsicNameText(_sgraph* graph, unsigned long name) {
 // INTEGER whose value is not 0.
 bool IntrinsicFoldsChr(_sgraph* graph, unsigned long name, unsigned long argument) {
     const char* text = IntrinsicNameText(graph, name);
-    if (text == nullptr || IntrinsicCompareText(text, INTRINSIC_NAME_CHR) != 0)
+    if (text == nullptr || AsciiCompareNoCase(text, INTRINSIC_NAME_CHR) != 0)
         return false;
     const _snode& node = SnodeAt(graph, argument);
     return node.type == NODE_INTEGER && static_cast<int32_t>(node.value) != 0 && node.next == 0;
@@ -119,8 +102,8 @@ bool IntrinsicFoldsChr(_sgraph* graph, unsigned long name, unsigned long argumen
 
 // The entry names are upper case; the key may be in any case.
 int CompareIntrinsicName(const void* key, const void* entry) {
-    return IntrinsicCompareText(static_cast<const char*>(key),
-                                static_cast<const IntrinsicEntry*>(entry)->name);
+    return AsciiCompareNoCase(static_cast<const char*>(key),
+                              static_cast<const IntrinsicEntry*>(entry)->name);
 }
 
 // Looks the name up, checks the first argument's node type (its flag word

@@ -3,46 +3,9 @@
 // machine stack.
 #include "graph_internal.h"
 
-#include "host/alloc.h"
-
-#include <array>
+#include "host/stack.h"
 
 namespace {
-
-// What a node's value word is, as far as cloning is concerned.
-enum class CloneValue : uint8_t {
-    Word,      // copied as it is: text, REAL64 pointer, integer, operator code
-    NodeIndex, // the index of a node, which is copied
-    Loop,      // an owned loop record, whose five indices are copied
-};
-
-struct TypeValue {
-    NODETYPE type;
-    CloneValue value;
-};
-
-// Every type whose value word is a node reference; all others are words.
-constexpr TypeValue TYPE_VALUES[] = {
-    {NODE_MACROEXPRESSION, CloneValue::NodeIndex},  {NODE_EXPRESSION, CloneValue::NodeIndex},
-    {NODE_IF_FUNCALL, CloneValue::NodeIndex},       {NODE_IF, CloneValue::NodeIndex},
-    {NODE_SEQUENCE_RECOVER, CloneValue::NodeIndex}, {NODE_CLASSPRE, CloneValue::NodeIndex},
-    {NODE_FOR_ITERATION, CloneValue::Loop},         {NODE_WHILE_ITERATION, CloneValue::Loop},
-};
-
-using ValueTable = std::array<CloneValue, NODETYPE_COUNT>;
-
-constexpr ValueTable ValueTableOf() {
-    ValueTable table{};
-    for (const TypeValue& entry : TYPE_VALUES)
-        table[entry.type] = entry.value;
-    return table;
-}
-
-constexpr ValueTable VALUE_OF_TYPE = ValueTableOf();
-
-CloneValue CloneValueOf(uint8_t type) {
-    return type < NODETYPE_COUNT ? VALUE_OF_TYPE[type] : CloneValue::Word;
-}
 
 // Where the index of a copy goes: nowhere for the copy asked for (Root), a
 // link, the value word or a loop record field of its parent's copy. One
@@ -83,35 +46,17 @@ struct ClonePending {
     CloneSlot slot;
 };
 
-// A growable stack of pending work in host memory, released by CloneStackFree.
-struct CloneStack {
-    ClonePending* items;
-    size_t size;
-    size_t capacity;
-};
-
-// Items the stack starts with; it doubles from there.
-constexpr size_t CLONE_STACK_FIRST_ITEMS = 64;
-
-void CloneStackGrow(CloneStack& stack) {
-    stack.capacity = stack.capacity == 0 ? CLONE_STACK_FIRST_ITEMS : stack.capacity * 2;
-    stack.items = HostReallocArray(stack.items, stack.capacity);
-}
+// Pending work in host memory, released before the clone answers.
+using CloneStack = HostStack<ClonePending>;
 
 void CloneStackPush(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
-    if (stack.size == stack.capacity)
-        CloneStackGrow(stack);
-    stack.items[stack.size++] = {source, parent, slot};
+    HostStackPush(stack, ClonePending{source, parent, slot});
 }
 
 // A reference to no node (0) needs no work: the copy's field is 0 already.
 void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent, CloneSlot slot) {
     if (source != 0)
         CloneStackPush(stack, source, parent, slot);
-}
-
-void CloneStackFree(CloneStack& stack) {
-    ndbgfree(stack.items);
 }
 
 // Stores `copy` in slot `slot` of copy `parent`.
@@ -161,14 +106,17 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
     to.next = 0;
     to.left = 0;
     to.right = 0;
-    switch (CloneValueOf(from.type)) {
-    case CloneValue::Word:
+    switch (NodeValueWord(from.type)) {
+    case ValueWord::None:
+    case ValueWord::Number:
+    case ValueWord::Text:
+    case ValueWord::Real:
         break;
-    case CloneValue::NodeIndex:
+    case ValueWord::NodeIndex:
         to.value = 0;
         CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
         break;
-    case CloneValue::Loop: {
+    case ValueWord::Loop: {
         to.value = 0;
         // A loop node made with the generic Snode has no record: neither has its copy.
         const _siter* loop = SnodeLoop(source, node);
@@ -189,8 +137,8 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
 // Takes the next node to copy off the stack into `work`, giving the copies
 // that are due their loop records on the way. False when nothing is left.
 bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
-    while (stack.size != 0) {
-        work = stack.items[--stack.size];
+    while (!HostStackEmpty(stack)) {
+        work = HostStackPop(stack);
         if (work.slot != CloneSlot::LoopRecord)
             return true;
         SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
@@ -212,7 +160,7 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
                                                       _sgraph* target) {
     if (node == 0)
         return 0;
-    CloneStack stack{nullptr, 0, 0};
+    CloneStack stack{};
     ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::Root};
     uint32_t root = 0;
     for (;;) {
@@ -230,6 +178,6 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
         if (!CloneStackPopWork(stack, target, work))
             break;
     }
-    CloneStackFree(stack);
+    HostStackFree(stack);
     return root;
 }

@@ -55,6 +55,39 @@ constexpr PieceTable PieceTableOf() {
 
 constexpr PieceTable PIECE_OF_TYPE = PieceTableOf();
 
+// The value word a piece reads: a piece shows only what the node-type table
+// says the type's value word holds, so no pointer is followed that is not one.
+constexpr bool PieceReads(DumpPiece piece, ValueWord value) {
+    switch (piece) {
+    case DumpPiece::None:
+        return true;
+    case DumpPiece::Operand:
+    case DumpPiece::Class:
+        return value == ValueWord::NodeIndex;
+    case DumpPiece::Name:
+    case DumpPiece::Text:
+        return value == ValueWord::Text;
+    case DumpPiece::Real:
+        return value == ValueWord::Real;
+    case DumpPiece::Integer:
+        return value == ValueWord::Number;
+    case DumpPiece::Constant:
+        return value == ValueWord::None;
+    case DumpPiece::Loop:
+        return value == ValueWord::Loop;
+    }
+    return false;
+}
+
+constexpr bool PiecesFitValueWords() {
+    for (const TypePiece& entry : TYPE_PIECES) {
+        if (!PieceReads(entry.piece, NodeValueWord(entry.type)))
+            return false;
+    }
+    return true;
+}
+static_assert(PiecesFitValueWords(), "every piece reads the value word its type has");
+
 // A code outside the enumeration shows the head only.
 DumpPiece DumpPieceOf(uint8_t type) {
     return type < NODETYPE_COUNT ? PIECE_OF_TYPE[type] : DumpPiece::None;

@@ -3,12 +3,18 @@
 #ifndef QORGRAPH_GRAPH_INTERNAL_H
 #define QORGRAPH_GRAPH_INTERNAL_H
 
+#include "nodetype.h"
+
 #include <qorgraph/graph.h>
 
 #include <cstdint>
 
-// Records the node array grows by, whatever its size (262,116 bytes at 36 each).
+// Records the node array grows by, whatever its size: as many 36-byte records
+// (the record on the home platform) as fit in 256 KiB, 7281 of them in
+// 262,116 bytes. The step stays 7281 where the record is wider.
 constexpr unsigned int SGRAPH_GROW_STEP = 7281;
+static_assert(SGRAPH_GROW_STEP == 256 * 1024 / 36,
+              "a growth step is the 36-byte records of 256 KiB");
 // The smallest capacity with which the growth rule fires before an overrun.
 constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
 // Capacity of the pragma vector each graph carries.
@@ -27,9 +33,9 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
     return reinterpret_cast<_siter*>(SnodeAt(graph, index).value);
 }
 
-// True for the two node types that own a loop record.
+// True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
-    return type == NODE_FOR_ITERATION || type == NODE_WHILE_ITERATION;
+    return NodeValueWord(type) == ValueWord::Loop;
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.

@@ -25,37 +25,38 @@ QOR_AT(_sitem, flags, 4);
 
 // Where pointers are wider than 32 bits, the value word grows to pointer width
 // and every later field moves by the difference.
-constexpr size_t kWide = sizeof(void*) - 4;
+constexpr size_t VALUE_WORD_WIDENING = sizeof(void*) - 4;
 static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "32- or 64-bit pointers");
 
-static_assert(sizeof(_snode) == 36 + kWide, "node record: 36 bytes, 40 with 64-bit pointers");
+static_assert(sizeof(_snode) == 36 + VALUE_WORD_WIDENING,
+              "node record: 36 bytes, 40 with 64-bit pointers");
 QOR_AT(_snode, value, 0);
-QOR_AT(_snode, spare, 4 + kWide);
-QOR_AT(_snode, next, 8 + kWide);
-QOR_AT(_snode, left, 12 + kWide);
-QOR_AT(_snode, right, 16 + kWide);
-QOR_AT(_snode, flags, 20 + kWide);
-QOR_AT(_snode, line, 24 + kWide);
-QOR_AT(_snode, type, 26 + kWide);
-QOR_AT(_snode, ext8, 27 + kWide);
-QOR_AT(_snode, ext16a, 28 + kWide);
-QOR_AT(_snode, ext16b, 30 + kWide);
-QOR_AT(_snode, origin, 32 + kWide);
+QOR_AT(_snode, spare, 4 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, next, 8 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, left, 12 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, right, 16 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, flags, 20 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, line, 24 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, type, 26 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, ext8, 27 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, ext16a, 28 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, ext16b, 30 + VALUE_WORD_WIDENING);
+QOR_AT(_snode, origin, 32 + VALUE_WORD_WIDENING);
 static_assert(sizeof(_snode::value) == sizeof(void*), "the value word holds a pointer");
 
-constexpr size_t kPtr = sizeof(void*);
+constexpr size_t POINTER_BYTES = sizeof(void*);
 QOR_AT(_sgraph, nodes, 0);
-QOR_AT(_sgraph, start, kPtr);
-QOR_AT(_sgraph, maxindex, kPtr + 4);
-QOR_AT(_sgraph, count, kPtr + 8);
-QOR_AT(_sgraph, capacity, kPtr + 12);
-QOR_AT(_sgraph, pragmas, kPtr + 16);
-static_assert(sizeof(_sgraph) == 2 * kPtr + 16, "graph record");
+QOR_AT(_sgraph, start, POINTER_BYTES);
+QOR_AT(_sgraph, maxindex, POINTER_BYTES + 4);
+QOR_AT(_sgraph, count, POINTER_BYTES + 8);
+QOR_AT(_sgraph, capacity, POINTER_BYTES + 12);
+QOR_AT(_sgraph, pragmas, POINTER_BYTES + 16);
+static_assert(sizeof(_sgraph) == 2 * POINTER_BYTES + 16, "graph record");
 
 QOR_AT(_stable, items, 0);
-QOR_AT(_stable, graph, kPtr);
-QOR_AT(_stable, start, 2 * kPtr);
-QOR_AT(_stable, maxindex, 2 * kPtr + 4);
-QOR_AT(_stable, count, 2 * kPtr + 8);
-QOR_AT(_stable, capacity, 2 * kPtr + 12);
-static_assert(sizeof(_stable) == 2 * kPtr + 16, "table record");
+QOR_AT(_stable, graph, POINTER_BYTES);
+QOR_AT(_stable, start, 2 * POINTER_BYTES);
+QOR_AT(_stable, maxindex, 2 * POINTER_BYTES + 4);
+QOR_AT(_stable, count, 2 * POINTER_BYTES + 8);
+QOR_AT(_stable, capacity, 2 * POINTER_BYTES + 12);
+static_assert(sizeof(_stable) == 2 * POINTER_BYTES + 16, "table record");

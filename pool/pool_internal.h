@@ -1,9 +1,9 @@
-// What the two pools share inside the library: their entry records, the copy
-// and match rules, and read-only access to a bucket's chain.
+// What the two pools share inside the library: their entry records, the
+// chains made of them, and read-only access to a bucket's chain.
 #ifndef QORGRAPH_POOL_INTERNAL_H
 #define QORGRAPH_POOL_INTERNAL_H
 
-#include "pool_hash.h"
+#include "pool_chain.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,30 +31,9 @@ struct _aslentry {
 
 static_assert(sizeof(unsigned long) <= sizeof(size_t), "every length fits an entry");
 
-// A pool-owned copy of `length` bytes. A zero-length string gets a block
-// too, so that a filled entry is never mistaken for a free one.
-char* MemPoolCopy(const char* data, size_t length);
-
-// True when the stored string equals the bytes asked for: the lengths first,
-// the bytes only when those agree.
-bool MemPoolMatch(const char* stored, size_t storedLength, const char* data, size_t length);
-
-// A new overflow entry holding a copy of the bytes, not yet linked.
-_mpentry* MemPoolNewEntry(const char* data, size_t length);
-
-// Releases the overflow entries from `first` to the end of its chain, each
-// copy and then its record, last entry first.
-void MemPoolFreeChain(_mpentry* first);
-
 // The head of `bucket`'s chain in the interning pool, or null while the pool
 // is not initialised. For inspection only.
 const _mpentry* MemPoolBucket(uint32_t bucket);
-
-// A new overflow entry of the keyed pool holding a copy and `value`.
-_aslentry* AslPoolNewEntry(const char* data, size_t length, uintptr_t value);
-
-// Releases the keyed pool's overflow entries from `first` on, last first.
-void AslPoolFreeChain(_aslentry* first);
 
 // The head of `bucket`'s chain in the keyed pool, or null while the pool is
 // not initialised. For inspection only.

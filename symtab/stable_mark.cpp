@@ -2,23 +2,13 @@
 // not lexically scoped. Marks are only ever set, on the item and on its node.
 #include "stable_internal.h"
 
-namespace {
+#include "host/ascii.h"
 
-// Only the 26 ASCII capitals fold; every other byte, 0x80 and up included,
-// stands for itself whatever the locale.
-unsigned char AsciiLower(unsigned char byte) {
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
+namespace {
 
 // Equal when the names agree, up to ASCII case, through the terminating zero.
 bool SnameEqual(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        const unsigned char x = AsciiLower(static_cast<unsigned char>(*a));
-        if (x != AsciiLower(static_cast<unsigned char>(*b)))
-            return false;
-        if (x == 0)
-            return true;
-    }
+    return AsciiCompareNoCase(a, b) == 0;
 }
 
 // The mark goes on the item's own node: for an alias the ALIAS node, not the

@@ -24,16 +24,16 @@ QOR_API int QOR_CALL MemPoolDelete(void);
 
 /* The pooled copy of the bytes: an equal string already pooled, else a new
    copy. Valid until MPFree of equal bytes or MemPoolDelete. */
-QOR_API char* QOR_CALL MPAlloc(char* data, unsigned long length);
+QOR_API char* QOR_CALL MPAlloc(const char* data, unsigned long length);
 
 /* The pooled copy of equal bytes, or NULL; adds nothing. */
-QOR_API char* QOR_CALL MemPoolGet(char* data, unsigned long length);
+QOR_API char* QOR_CALL MemPoolGet(const char* data, unsigned long length);
 
 /* Adds a copy without looking for an equal string first. Always answers 1. */
-QOR_API int QOR_CALL MemPoolInsert(char* data, unsigned long length);
+QOR_API int QOR_CALL MemPoolInsert(const char* data, unsigned long length);
 
 /* Releases the pooled copy of equal bytes, if there is one. */
-QOR_API void QOR_CALL MPFree(char* data, unsigned long length);
+QOR_API void QOR_CALL MPFree(const char* data, unsigned long length);
 
 /* ---- keyed value pool ----------------------------------------------------- */
 
@@ -45,11 +45,11 @@ QOR_API int QOR_CALL AslPoolDelete(void);
 
 /* Adds a copy of the string with `value` (kept at pointer width), without
    looking for an equal string first. Always answers 1. */
-QOR_API int QOR_CALL AslPoolInsert(char* data, unsigned long length, void* value);
+QOR_API int QOR_CALL AslPoolInsert(const char* data, unsigned long length, void* value);
 
 /* The pooled copy of the first equal string, storing its value in *value;
    NULL when there is none, and *value is left unchanged. */
-QOR_API char* QOR_CALL AslPoolGet(char* data, unsigned long length, unsigned long* value);
+QOR_API char* QOR_CALL AslPoolGet(const char* data, unsigned long length, unsigned long* value);
 
 QOR_EXTERN_C_END
 

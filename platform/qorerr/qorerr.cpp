@@ -10,7 +10,7 @@ namespace {
 
 // Larger requests cannot be met by any allocator and are refused before
 // malloc sees them, so the failure is the same with or without a sanitizer.
-constexpr size_t kLargestBlock = PTRDIFF_MAX;
+constexpr size_t LARGEST_BLOCK = PTRDIFF_MAX;
 
 long blocksInUse = 0;
 QorerrWarningHandler warningHandler = nullptr;
@@ -30,7 +30,7 @@ size_t AtLeastOneByte(size_t size) {
 extern "C" {
 
 void* ndbgmalloc(size_t size) {
-    if (size > kLargestBlock)
+    if (size > LARGEST_BLOCK)
         OutOfMemory("ndbgmalloc", size);
     void* block = std::malloc(AtLeastOneByte(size));
     if (block == nullptr)
@@ -49,7 +49,7 @@ void ndbgfree(void* block) {
 void* ndbgrealloc(void* block, size_t size) {
     if (block == nullptr)
         return ndbgmalloc(size);
-    if (size > kLargestBlock)
+    if (size > LARGEST_BLOCK)
         OutOfMemory("ndbgrealloc", size);
     void* moved = std::realloc(block, AtLeastOneByte(size));
     if (moved == nullptr)

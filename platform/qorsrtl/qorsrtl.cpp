@@ -5,8 +5,9 @@
 //
 // Each init constructs the object in the caller's storage; nothing is ever
 // destroyed, so the classes hold no resources.
-#include "fold/conobject.h"
+#include "qorsrtl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -262,8 +263,7 @@ void ConNumericFloatObject::init(double value, long digitCount, long decimalCoun
 
 // The value truncated toward zero; 0 when it does not fit 32 bits.
 long ConNumericFloatObject::getLong() {
-    constexpr double LIMIT = 2147483648.0; // 2^31
-    if (std::isgreaterequal(value_, -LIMIT) && std::isless(value_, LIMIT))
+    if (std::isgreaterequal(value_, -CON_INT32_LIMIT) && std::isless(value_, CON_INT32_LIMIT))
         return static_cast<long>(value_);
     return 0;
 }

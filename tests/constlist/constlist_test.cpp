@@ -6,20 +6,20 @@
 
 namespace {
 
-using constlist::Call;
-using constlist::ConstInt;
-using constlist::NameNode;
-using constlist::Operator;
-using constlist::RealOf;
+using constlisttest::Call;
+using constlisttest::ConstInt;
+using constlisttest::NameNode;
+using constlisttest::Operator;
+using constlisttest::RealOf;
 using qortest::NewGraph;
 
-using ConstListTest = constlist::PooledTest;
+using ConstListTest = qortest::PooledTest;
 
-constexpr int kDeclarationLine = 9;
-constexpr int kUnwritten = 0;
-constexpr int kWritten = 1;
+constexpr int DECLARATION_LINE = 9;
+constexpr int UNWRITTEN = 0;
+constexpr int WRITTEN = 1;
 
-char kX[] = "x";
+char NAME_X[] = "x";
 
 // A list item whose value node is `value` (0: none); `written` marks the
 // value as written in the source.
@@ -45,12 +45,12 @@ struct Declared {
 
 Declared Declare(_sgraph* graph, unsigned long list) {
     int status = -1;
-    const unsigned long node = SnodeConst(graph, list, kDeclarationLine, &status);
+    const unsigned long node = SnodeConst(graph, list, DECLARATION_LINE, &status);
     const _snode& declaration = SnodeAt(graph, node);
     EXPECT_EQ(declaration.type, NODE_VARDECL);
     EXPECT_EQ(declaration.value, SNODE_CONST_DECLARATION);
     EXPECT_EQ(declaration.left, list);
-    EXPECT_EQ(declaration.line, kDeclarationLine);
+    EXPECT_EQ(declaration.line, DECLARATION_LINE);
     return {node, status};
 }
 
@@ -67,7 +67,7 @@ struct NumberCase {
 };
 
 std::vector<IntValue> Unwritten(size_t count) {
-    return std::vector<IntValue>(count, IntValue{0, kUnwritten});
+    return std::vector<IntValue>(count, IntValue{0, UNWRITTEN});
 }
 
 std::vector<int> Sequence(size_t count, bool doubling) {
@@ -85,39 +85,39 @@ TEST_F(ConstListTest, IntegerValuesAreNumberedWhenAtMostOneIsWritten) {
         {"thirty-three step by one", Unwritten(33), SNODE_CONST_ACCEPTED, Sequence(33, false)},
         {"thirty-two double up to bit 31", Unwritten(32), SNODE_CONST_ACCEPTED, Sequence(32, true)},
         {"first written 3",
-         {{3, kWritten}, {0, kUnwritten}, {0, kUnwritten}},
+         {{3, WRITTEN}, {0, UNWRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {3, 6, 12}},
         {"first written 40",
-         {{40, kWritten}, {0, kUnwritten}, {0, kUnwritten}},
+         {{40, WRITTEN}, {0, UNWRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {40, 41, 42}},
         {"first written 0",
-         {{0, kWritten}, {0, kUnwritten}, {0, kUnwritten}},
+         {{0, WRITTEN}, {0, UNWRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {1, 2, 4}},
         {"first unwritten 5",
-         {{5, kUnwritten}, {0, kUnwritten}, {0, kUnwritten}},
+         {{5, UNWRITTEN}, {0, UNWRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {5, 10, 20}},
         {"second written 7 is overwritten",
-         {{0, kUnwritten}, {7, kWritten}, {0, kUnwritten}},
+         {{0, UNWRITTEN}, {7, WRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {1, 2, 4}},
         {"second written 40 makes steps of one",
-         {{0, kUnwritten}, {40, kWritten}, {0, kUnwritten}},
+         {{0, UNWRITTEN}, {40, WRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {1, 2, 3}},
         {"stepping wraps as a 32-bit word",
-         {{INT_MAX, kWritten}, {0, kUnwritten}},
+         {{INT_MAX, WRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_ACCEPTED,
          {INT_MAX, INT_MIN}},
         {"two written of three",
-         {{3, kWritten}, {5, kWritten}, {0, kUnwritten}},
+         {{3, WRITTEN}, {5, WRITTEN}, {0, UNWRITTEN}},
          SNODE_CONST_PARTLY,
          {3, 5, 0}},
         {"all written",
-         {{100, kWritten}, {-7, kWritten}, {5, kWritten}},
+         {{100, WRITTEN}, {-7, WRITTEN}, {5, WRITTEN}},
          SNODE_CONST_ACCEPTED,
          {100, -7, 5}},
     };
@@ -128,7 +128,7 @@ TEST_F(ConstListTest, IntegerValuesAreNumberedWhenAtMostOneIsWritten) {
         std::vector<unsigned long> items, values;
         for (const IntValue& v : c.values) {
             values.push_back(SnodeInteger(graph.get(), v.value, 1));
-            items.push_back(Item(graph.get(), values.back(), v.written == kWritten));
+            items.push_back(Item(graph.get(), values.back(), v.written == WRITTEN));
         }
         const Declared declared = Declare(graph.get(), List(graph.get(), items));
         EXPECT_EQ(declared.status, c.status);
@@ -233,7 +233,7 @@ TEST_F(ConstListTest, UndefinedFirstValueIsNeitherReadNorNumbered) {
 
 TEST_F(ConstListTest, OperatorOverIdentifierIsRebuiltAndAccepted) {
     auto graph = NewGraph(2);
-    const unsigned long x = SnodeIdentifier(graph.get(), kX, 1);
+    const unsigned long x = SnodeIdentifier(graph.get(), NAME_X, 1);
     const unsigned long one = ConstInt(graph.get(), 1);
     const unsigned long sum = Operator(graph.get(), OP_ADD, x, one);
     const unsigned long item = Item(graph.get(), sum, false);
@@ -268,7 +268,7 @@ TEST_F(ConstListTest, IntrinsicCallValuesFold) {
 TEST_F(ConstListTest, ListStopsAtValueThatDoesNotReduceOrDiffersInType) {
     char foo[] = "FOO", text[] = "s";
     auto graph = NewGraph(2);
-    const unsigned long x = SnodeIdentifier(graph.get(), kX, 1);
+    const unsigned long x = SnodeIdentifier(graph.get(), NAME_X, 1);
 
     {
         SCOPED_TRACE("a call outside the table");

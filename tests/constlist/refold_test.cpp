@@ -9,35 +9,35 @@
 
 namespace {
 
-using constlist::Call;
-using constlist::Constant;
-using constlist::ConstInt;
-using constlist::NameNode;
-using constlist::Operator;
+using constlisttest::Call;
+using constlisttest::Constant;
+using constlisttest::ConstInt;
+using constlisttest::NameNode;
+using constlisttest::Operator;
 using qortest::NewGraph;
 using qortest::WarningLog;
 
-using RefoldTest = constlist::PooledTest;
+using RefoldTest = qortest::PooledTest;
 
 // Deeper than any call stack of the test platforms could recurse.
-constexpr unsigned long kChainDepth = 1000000;
+constexpr unsigned long CHAIN_DEPTH = 1000000;
 // Nodes of a chain graph: the chain, its literals and one rebuilt node per
 // level, with room to spare, so the array is allocated once.
-constexpr unsigned int kChainCapacity = 3 * kChainDepth + 16;
+constexpr unsigned int CHAIN_CAPACITY = 3 * CHAIN_DEPTH + 16;
 
-char kX[] = "x";
+char NAME_X[] = "x";
 
-// ((((base + 1) + 1) ...) + 1), kChainDepth operators deep, each literal a
+// ((((base + 1) + 1) ...) + 1), CHAIN_DEPTH operators deep, each literal a
 // constant 1 on the line of its level. Answers the top operator.
 unsigned long Chain(_sgraph* graph, unsigned long base) {
     unsigned long top = base;
-    for (unsigned long level = 0; level < kChainDepth; ++level)
+    for (unsigned long level = 0; level < CHAIN_DEPTH; ++level)
         top = Operator(graph, OP_ADD, top, ConstInt(graph, 1));
     return top;
 }
 
 TEST_F(RefoldTest, MillionDeepConstantChainFoldsToOneNode) {
-    auto graph = NewGraph(kChainCapacity);
+    auto graph = NewGraph(CHAIN_CAPACITY);
     const unsigned long item = Snode(graph.get(), NODE_CONSTNAME, 1);
     SnodeSetRight(graph.get(), item, Chain(graph.get(), ConstInt(graph.get(), 1)));
     int status = -1;
@@ -45,7 +45,7 @@ TEST_F(RefoldTest, MillionDeepConstantChainFoldsToOneNode) {
     EXPECT_EQ(status, SNODE_CONST_ACCEPTED);
     const _snode& folded = SnodeAt(graph.get(), SnodeAt(graph.get(), item).right);
     EXPECT_EQ(folded.type, NODE_INTEGER);
-    EXPECT_EQ(folded.value, static_cast<intptr_t>(kChainDepth + 1));
+    EXPECT_EQ(folded.value, static_cast<intptr_t>(CHAIN_DEPTH + 1));
     EXPECT_EQ(folded.flags, SNODE_CONSTANT);
 }
 
@@ -53,20 +53,20 @@ TEST_F(RefoldTest, MillionDeepConstantChainFoldsToOneNode) {
 // chain holds the same literals, ends at the identifier, and its nodes were
 // made bottom first, as the recursive walk makes them.
 TEST_F(RefoldTest, MillionDeepChainOverIdentifierIsRebuiltBottomFirst) {
-    auto graph = NewGraph(kChainCapacity);
-    const unsigned long x = SnodeIdentifier(graph.get(), kX, 1);
+    auto graph = NewGraph(CHAIN_CAPACITY);
+    const unsigned long x = SnodeIdentifier(graph.get(), NAME_X, 1);
     const unsigned long original = Chain(graph.get(), x);
     const uint32_t firstNew = graph->count;
 
     const unsigned long rebuilt = FoldConstExpression(graph.get(), original);
 
-    ASSERT_EQ(graph->count, firstNew + kChainDepth);
+    ASSERT_EQ(graph->count, firstNew + CHAIN_DEPTH);
     unsigned long old = original, now = rebuilt;
-    for (unsigned long level = 0; level < kChainDepth; ++level) {
+    for (unsigned long level = 0; level < CHAIN_DEPTH; ++level) {
         const _snode& a = SnodeAt(graph.get(), old);
         const _snode& b = SnodeAt(graph.get(), now);
         if (b.type != NODE_OPERATOR || b.value != OP_ADD || b.right != a.right ||
-            now != firstNew + kChainDepth - 1 - level) {
+            now != firstNew + CHAIN_DEPTH - 1 - level) {
             FAIL() << "level " << level << " from the top: node " << now;
         }
         old = a.left;
@@ -92,10 +92,11 @@ unsigned long RecursiveRefold(_sgraph* graph, unsigned long node) {
     return BuildBinaryOperation(graph, static_cast<int>(SnodeAt(graph, node).value), left, right);
 }
 
-char kChr[] = "CHR", kAsc[] = "ASC", kFoo[] = "FOO";
-char kAb[] = "ab", kSpace[] = "c ";
-REAL64 kHalf = {0.5, 1, 1};
-constexpr int kOps[] = {OP_ADD, OP_SUBTRACT, OP_MULTIPLY, OP_DIVIDE, OP_LESS, OP_EQUAL, OP_AND};
+char NAME_CHR[] = "CHR", NAME_ASC[] = "ASC", NAME_FOO[] = "FOO";
+char TEXT_AB[] = "ab", TEXT_C_SPACE[] = "c ";
+REAL64 REAL_HALF = {0.5, 1, 1};
+constexpr int OPERATORS[] = {OP_ADD,  OP_SUBTRACT, OP_MULTIPLY, OP_DIVIDE,
+                             OP_LESS, OP_EQUAL,    OP_AND};
 
 // A random expression of constants, identifiers, intrinsic calls, unary
 // operators and shared sub-trees, made the same way for the same seed.
@@ -112,21 +113,21 @@ struct TreeMaker {
         case 0:
             return ConstInt(graph, Pick(5) - 1, line);
         case 1:
-            return Constant(graph, SnodeReal(graph, &kHalf, line));
+            return Constant(graph, SnodeReal(graph, &REAL_HALF, line));
         case 2:
-            return Constant(graph, SnodeStringRaw(graph, Pick(2) ? kAb : kSpace, line));
+            return Constant(graph, SnodeStringRaw(graph, Pick(2) ? TEXT_AB : TEXT_C_SPACE, line));
         case 3:
             return Constant(graph, SnodeBoolean(graph, Pick(2), line));
         case 4:
-            return SnodeIdentifier(graph, kX, line);
+            return SnodeIdentifier(graph, NAME_X, line);
         case 5:
-            return Call(graph, NameNode(graph, NODE_IDENTIFIER, kChr, line),
+            return Call(graph, NameNode(graph, NODE_IDENTIFIER, NAME_CHR, line),
                         {SnodeInteger(graph, 64 + Pick(3), line)});
         case 6:
-            return Call(graph, NameNode(graph, NODE_IDENTIFIER, kAsc, line),
-                        {SnodeStringRaw(graph, kAb, line)});
+            return Call(graph, NameNode(graph, NODE_IDENTIFIER, NAME_ASC, line),
+                        {SnodeStringRaw(graph, TEXT_AB, line)});
         case 7:
-            return Call(graph, NameNode(graph, NODE_IDENTIFIER, kFoo, line), {});
+            return Call(graph, NameNode(graph, NODE_IDENTIFIER, NAME_FOO, line), {});
         default:
             return Operator(graph, OP_UNARY_MINUS, ConstInt(graph, 1, line), 0, line);
         }
@@ -141,8 +142,8 @@ struct TreeMaker {
         else {
             const unsigned long left = Tree(depth - 1);
             const unsigned long right = Tree(depth - 1);
-            node =
-                Operator(graph, kOps[Pick(sizeof kOps / sizeof kOps[0])], left, right, Pick(1000));
+            node = Operator(graph, OPERATORS[Pick(sizeof OPERATORS / sizeof OPERATORS[0])], left,
+                            right, Pick(1000));
         }
         made.push_back(node);
         return node;

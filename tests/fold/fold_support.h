@@ -1,11 +1,14 @@
-// What the folding tests share: operands described as values, a fixture that
-// owns the interning pool, a graph and the warning log, and the check of the
-// thread's floating-point state after a guarded fold.
+// What the folding tests share: operands described as values, builders of
+// the nodes the folds are given, a fixture that owns a graph and the warning
+// log beside the interning pool, and the check of the thread's floating-point
+// state after a guarded fold.
 #ifndef QORGRAPH_TESTS_FOLD_SUPPORT_H
 #define QORGRAPH_TESTS_FOLD_SUPPORT_H
 
 #include "graph/graph_internal.h"
 #include "support/qortest.h"
+
+#include <qorcfe.h>
 
 #include <algorithm>
 #include <cfenv>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,55 @@ inline Operand Nil() {
 }
 inline Operand Name(const char* name) {
     return {NODE_IDENTIFIER, 0, name, -1, 0, 0};
+}
+
+// Clears the two character-set options when it goes, whatever a test set.
+struct OptionsCleared {
+    ~OptionsCleared() {
+        QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 0);
+        QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, 0);
+    }
+};
+
+inline const char* TextOf(_sgraph* graph, unsigned long node) {
+    return reinterpret_cast<const char*>(SnodeAt(graph, node).value);
+}
+
+inline const REAL64* RealOf(_sgraph* graph, unsigned long node) {
+    return reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
+}
+
+// The pooled copy of `text` with its terminating zero, or null.
+inline const char* PooledText(const char* text) {
+    return MemPoolGet(text, std::strlen(text) + 1);
+}
+
+// The pooled copy of a one-character text as CHR interns it: the character
+// and the terminating zero, two bytes even when the character is 0.
+inline const char* PooledCharText(const char* text) {
+    char bytes[2] = {text[0], '\0'};
+    return MemPoolGet(bytes, sizeof bytes);
+}
+
+// A node of `type` carrying the name `name` (which may be null).
+inline unsigned long NameNode(_sgraph* graph, NODETYPE type, const char* name, int line = 1) {
+    const unsigned long node = Snode(graph, type, line);
+    SnodeAt(graph, node).value = reinterpret_cast<intptr_t>(name);
+    return node;
+}
+
+// A FUNCALL node as the front end makes one: `name` as its left child and
+// the arguments chained from the name's next link.
+inline unsigned long Call(_sgraph* graph, unsigned long name,
+                          std::initializer_list<unsigned long> arguments) {
+    const unsigned long call = Snode(graph, NODE_FUNCALL, 1);
+    SnodeSetLeft(graph, call, name);
+    unsigned long last = name;
+    for (const unsigned long argument : arguments) {
+        SnodeSetNext(graph, last, argument);
+        last = argument;
+    }
+    return call;
 }
 
 // valgrind does not emulate the floating-point exception flags; a run under it
@@ -115,12 +168,11 @@ inline void ExpectDefaultFpState() {
 
 // Each test has a fresh pool, a small graph (so that folds grow the array)
 // and a warning log; every host block must be back at its end.
-class FoldTest : public testing::Test {
+class FoldTest : public qortest::PooledTest {
   protected:
-    void SetUp() override { ASSERT_EQ(MemPoolInit(), 1) << "the pool was left initialised"; }
     void TearDown() override {
         graph_.reset();
-        MemPoolDelete();
+        PooledTest::TearDown();
     }
 
     _sgraph* graph() { return graph_.get(); }
@@ -150,12 +202,8 @@ class FoldTest : public testing::Test {
         return node;
     }
 
-    const char* TextOf(unsigned long node) {
-        return reinterpret_cast<const char*>(Node(node).value);
-    }
-    const REAL64* RealOf(unsigned long node) {
-        return reinterpret_cast<const REAL64*>(Node(node).value);
-    }
+    const char* TextOf(unsigned long node) { return foldtest::TextOf(graph(), node); }
+    const REAL64* RealOf(unsigned long node) { return foldtest::RealOf(graph(), node); }
 
     // The warnings given since the log's `from`th.
     std::vector<qortest::Warning> WarningsSince(size_t from) const {
@@ -190,7 +238,6 @@ class FoldTest : public testing::Test {
         EXPECT_EQ(node.line, line);
     }
 
-    qortest::BlocksBalance balance_; // first member: checked after all the rest is gone
     qortest::WarningLog warnings_;
 
   private:

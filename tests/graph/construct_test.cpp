@@ -12,8 +12,8 @@ namespace {
 using qortest::BlocksBalance;
 using qortest::NewGraph;
 
-char kName[] = "name";
-REAL64 kReal = {2.5, 1, 1};
+char NAME[] = "name";
+REAL64 REAL_RECORD = {2.5, 1, 1};
 
 intptr_t Word(const void* pointer) {
     return reinterpret_cast<intptr_t>(pointer);
@@ -28,51 +28,51 @@ struct ConstructorCase {
 
 TEST(TypedConstructors, MakeTheirTypeWithTheirValueAndNothingElse) {
     const ConstructorCase cases[] = {
-        {"SnodeIdentifier", [](_sgraph* g, int l) { return SnodeIdentifier(g, kName, l); },
-         NODE_IDENTIFIER, Word(kName)},
+        {"SnodeIdentifier", [](_sgraph* g, int l) { return SnodeIdentifier(g, NAME, l); },
+         NODE_IDENTIFIER, Word(NAME)},
         {"SnodeInteger", [](_sgraph* g, int l) { return SnodeInteger(g, -5, l); }, NODE_INTEGER,
          -5},
         {"SnodeBoolean", [](_sgraph* g, int l) { return SnodeBoolean(g, 7, l); }, NODE_BOOLEAN, 7},
         {"SnodeNil", [](_sgraph* g, int l) { return SnodeNil(g, l); }, NODE_NIL, 0},
-        {"SnodeReal", [](_sgraph* g, int l) { return SnodeReal(g, &kReal, l); }, NODE_REAL,
-         Word(&kReal)},
-        {"SnodeString", [](_sgraph* g, int l) { return SnodeString(g, kName, l); }, NODE_STRING,
-         Word(kName)},
-        {"SnodeMacroString", [](_sgraph* g, int l) { return SnodeMacroString(g, kName, l); },
-         NODE_MACROSTRING, Word(kName)},
-        {"SnodeMacroVar", [](_sgraph* g, int l) { return SnodeMacroVar(g, kName, l); },
-         NODE_MACROVAR, Word(kName)},
-        {"SnodeArray", [](_sgraph* g, int l) { return SnodeArray(g, kName, l); }, NODE_ARRAY,
-         Word(kName)},
+        {"SnodeReal", [](_sgraph* g, int l) { return SnodeReal(g, &REAL_RECORD, l); }, NODE_REAL,
+         Word(&REAL_RECORD)},
+        {"SnodeString", [](_sgraph* g, int l) { return SnodeString(g, NAME, l); }, NODE_STRING,
+         Word(NAME)},
+        {"SnodeMacroString", [](_sgraph* g, int l) { return SnodeMacroString(g, NAME, l); },
+         NODE_MACROSTRING, Word(NAME)},
+        {"SnodeMacroVar", [](_sgraph* g, int l) { return SnodeMacroVar(g, NAME, l); },
+         NODE_MACROVAR, Word(NAME)},
+        {"SnodeArray", [](_sgraph* g, int l) { return SnodeArray(g, NAME, l); }, NODE_ARRAY,
+         Word(NAME)},
         {"SnodeExpression", [](_sgraph* g, int l) { return SnodeExpression(g, 4321, l); },
          NODE_EXPRESSION, 4321},
         {"SnodeOperator", [](_sgraph* g, int l) { return SnodeOperator(g, OP_POWER, l); },
          NODE_OPERATOR, OP_POWER},
-        {"SnodeFunction", [](_sgraph* g, int l) { return SnodeFunction(g, kName, l); },
-         NODE_FUNCTION, Word(kName)},
-        {"SnodeStaticFunction", [](_sgraph* g, int l) { return SnodeStaticFunction(g, kName, l); },
-         NODE_STATIC_FUNCTION, Word(kName)},
-        {"SnodeClass", [](_sgraph* g, int l) { return SnodeClass(g, kName, l); }, NODE_CLASS,
-         Word(kName)},
-        {"SnodeStaticClass", [](_sgraph* g, int l) { return SnodeStaticClass(g, kName, l); },
-         NODE_STATIC_CLASS, Word(kName)},
+        {"SnodeFunction", [](_sgraph* g, int l) { return SnodeFunction(g, NAME, l); },
+         NODE_FUNCTION, Word(NAME)},
+        {"SnodeStaticFunction", [](_sgraph* g, int l) { return SnodeStaticFunction(g, NAME, l); },
+         NODE_STATIC_FUNCTION, Word(NAME)},
+        {"SnodeClass", [](_sgraph* g, int l) { return SnodeClass(g, NAME, l); }, NODE_CLASS,
+         Word(NAME)},
+        {"SnodeStaticClass", [](_sgraph* g, int l) { return SnodeStaticClass(g, NAME, l); },
+         NODE_STATIC_CLASS, Word(NAME)},
         {"SnodeBaseClass", [](_sgraph* g, int l) { return SnodeBaseClass(g, l); }, NODE_BASE_CLASS,
          0},
         {"SnodeShareClass", [](_sgraph* g, int l) { return SnodeShareClass(g, l); },
          NODE_SHARE_CLASS, 0},
-        {"SnodeMethod", [](_sgraph* g, int l) { return SnodeMethod(g, kName, l); }, NODE_METHDEF,
-         Word(kName)},
-        {"SnodeStaticMethod", [](_sgraph* g, int l) { return SnodeStaticMethod(g, kName, l); },
-         NODE_STATIC_METHDEF, Word(kName)},
-        {"SnodeClassMethod", [](_sgraph* g, int l) { return SnodeClassMethod(g, kName, l); },
-         NODE_CLASS_METHDEF, Word(kName)},
+        {"SnodeMethod", [](_sgraph* g, int l) { return SnodeMethod(g, NAME, l); }, NODE_METHDEF,
+         Word(NAME)},
+        {"SnodeStaticMethod", [](_sgraph* g, int l) { return SnodeStaticMethod(g, NAME, l); },
+         NODE_STATIC_METHDEF, Word(NAME)},
+        {"SnodeClassMethod", [](_sgraph* g, int l) { return SnodeClassMethod(g, NAME, l); },
+         NODE_CLASS_METHDEF, Word(NAME)},
         {"SnodeStaticClassMethod",
-         [](_sgraph* g, int l) { return SnodeStaticClassMethod(g, kName, l); },
-         NODE_STATIC_CLASS_METHDEF, Word(kName)},
+         [](_sgraph* g, int l) { return SnodeStaticClassMethod(g, NAME, l); },
+         NODE_STATIC_CLASS_METHDEF, Word(NAME)},
         {"SnodeSendVar", [](_sgraph* g, int l) { return SnodeSendVar(g, l); }, NODE_SENDVAR, 0},
         {"SnodeSendMeth", [](_sgraph* g, int l) { return SnodeSendMeth(g, l); }, NODE_SENDMETH, 0},
-        {"SnodeStringRaw", [](_sgraph* g, int l) { return SnodeStringRaw(g, kName, l); },
-         NODE_STRING, Word(kName)},
+        {"SnodeStringRaw", [](_sgraph* g, int l) { return SnodeStringRaw(g, NAME, l); },
+         NODE_STRING, Word(NAME)},
     };
     for (const int line : {12, 65536 + 12}) {
         // Capacity 2: the first node grows the array, so every constructor must
@@ -113,8 +113,8 @@ TEST(TypedConstructors, LoopNodesOwnAZeroedRecordReleasedWithTheGraph) {
 
 TEST(TypedConstructors, IdentifiersShareTheTextTheyAreGiven) {
     auto graph = NewGraph();
-    const unsigned long a = SnodeIdentifier(graph.get(), kName, 1);
-    const unsigned long b = SnodeIdentifier(graph.get(), kName, 1);
+    const unsigned long a = SnodeIdentifier(graph.get(), NAME, 1);
+    const unsigned long b = SnodeIdentifier(graph.get(), NAME, 1);
     EXPECT_NE(a, b);
     EXPECT_EQ(graph->nodes[a].value, graph->nodes[b].value);
 }
@@ -142,17 +142,17 @@ class StringConversion : public testing::Test {
 };
 
 // u-umlaut: 0x81 in the OEM set, 0xFC in the ANSI set; e-acute: 0x82 and 0xE9.
-const std::string kOemText = "A\x81z\x82";
-const std::string kAnsiText = "A\xFCz\xE9";
+const std::string OEM_TEXT = "A\x81z\x82";
+const std::string ANSI_TEXT = "A\xFCz\xE9";
 
 TEST_F(StringConversion, EachOptionConvertsTheCallersBufferInPlace) {
     for (auto make : {SnodeString, SnodeMacroString}) {
         SetOptions(false, false);
-        EXPECT_EQ(Convert(make, kOemText), kOemText);
+        EXPECT_EQ(Convert(make, OEM_TEXT), OEM_TEXT);
         SetOptions(true, false);
-        EXPECT_EQ(Convert(make, kOemText), kAnsiText);
+        EXPECT_EQ(Convert(make, OEM_TEXT), ANSI_TEXT);
         SetOptions(false, true);
-        EXPECT_EQ(Convert(make, kAnsiText), kOemText);
+        EXPECT_EQ(Convert(make, ANSI_TEXT), OEM_TEXT);
     }
 }
 
@@ -172,9 +172,9 @@ TEST_F(StringConversion, BothOptionsConvertOemToAnsiFirst) {
 
 TEST_F(StringConversion, TheRawConstructorNeverConverts) {
     SetOptions(true, true);
-    std::string buffer = kOemText;
+    std::string buffer = OEM_TEXT;
     const unsigned long node = SnodeStringRaw(graph.get(), buffer.data(), 1);
-    EXPECT_EQ(buffer, kOemText);
+    EXPECT_EQ(buffer, OEM_TEXT);
     EXPECT_EQ(graph->nodes[node].value, Word(buffer.data()));
 }
 

@@ -45,18 +45,49 @@ TEST(NodeTypeNames, EveryCodeHasItsOwnNameAndTheTableEndsInATerminator) {
     for (int code = 0; code < NODETYPE_COUNT; ++code) {
         const char* name = SnodeType2String(static_cast<NODETYPE>(code));
         ASSERT_NE(name, nullptr) << "code " << code;
-        EXPECT_EQ(NodeTypeNames[code].code, code);
+        EXPECT_EQ(NODE_TYPES[code].code, code);
         names.insert(name);
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(NODETYPE_COUNT));
-    EXPECT_EQ(NodeTypeNames[NODETYPE_COUNT].code, 0);
-    EXPECT_EQ(NodeTypeNames[NODETYPE_COUNT].name, nullptr);
+    EXPECT_EQ(NODE_TYPES[NODETYPE_COUNT].code, 0);
+    EXPECT_EQ(NODE_TYPES[NODETYPE_COUNT].name, nullptr);
 }
 
 TEST(NodeTypeNames, DisplayNameOutsideTheTableIsAQuestionMark) {
     EXPECT_STREQ(NodeTypeDisplayName(NODE_CONSTNAME), "CONSTNAME");
     for (unsigned code = NODETYPE_COUNT; code <= 255; ++code)
         EXPECT_STREQ(NodeTypeDisplayName(code), "?") << "code " << code;
+}
+
+// The value word by type, as the node record describes it: every type not
+// listed holds nothing the library reads.
+TEST(NodeTypeValueWords, EachTypeSaysWhatItsValueWordHolds) {
+    struct Group {
+        ValueWord value;
+        std::set<int> types;
+    };
+    const Group groups[] = {
+        {ValueWord::Text,
+         {NODE_STRING, NODE_MACROSTRING, NODE_IDENTIFIER, NODE_MACROVAR, NODE_ARRAY, NODE_FUNCTION,
+          NODE_STATIC_FUNCTION, NODE_CLASS, NODE_STATIC_CLASS, NODE_METHDEF, NODE_STATIC_METHDEF,
+          NODE_CLASS_METHDEF, NODE_STATIC_CLASS_METHDEF, NODE_METHOD, NODE_CLASSMETHOD}},
+        {ValueWord::Number, {NODE_INTEGER, NODE_BOOLEAN, NODE_OPERATOR, NODE_VARDECL}},
+        {ValueWord::Real, {NODE_REAL}},
+        {ValueWord::NodeIndex,
+         {NODE_MACROEXPRESSION, NODE_EXPRESSION, NODE_IF_FUNCALL, NODE_IF, NODE_SEQUENCE_RECOVER,
+          NODE_CLASSPRE}},
+        {ValueWord::Loop, {NODE_FOR_ITERATION, NODE_WHILE_ITERATION}},
+    };
+    for (int code = 0; code < NODETYPE_COUNT; ++code) {
+        ValueWord expected = ValueWord::None;
+        for (const Group& group : groups) {
+            if (group.types.count(code) != 0)
+                expected = group.value;
+        }
+        EXPECT_EQ(NodeValueWord(code), expected) << SnodeType2String(static_cast<NODETYPE>(code));
+    }
+    for (unsigned code = NODETYPE_COUNT; code <= 255; ++code)
+        EXPECT_EQ(NodeValueWord(code), ValueWord::None) << "code " << code;
 }
 
 } // namespace

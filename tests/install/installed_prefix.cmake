@@ -7,6 +7,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed")
 endif()
 foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorerr.h include/qorcfe.h
+             include/qorsrtl.h
              lib/cmake/qorgraph/qorgraphConfig.cmake lib/pkgconfig/qorgraph.pc)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")

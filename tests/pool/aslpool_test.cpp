@@ -7,13 +7,13 @@ namespace {
 
 using pooltest::BucketOf;
 using pooltest::Chain;
-using pooltest::PoolTest;
 using pooltest::SameBucket;
+using qortest::PoolTest;
 
 using AslPool = PoolTest;
 
 // A value the pool never hands out in these tests, to see it left alone.
-constexpr unsigned long kUntouched = 0xA5A5A5A5UL;
+constexpr unsigned long UNTOUCHED = 0xA5A5A5A5UL;
 
 void Put(std::string& text, uintptr_t value) {
     EXPECT_EQ(AslPoolInsert(text.data(), text.size(), reinterpret_cast<void*>(value)), 1);
@@ -32,7 +32,7 @@ TEST_F(AslPool, GetAnswersTheCopyAndItsValueForBytesFromAnotherBuffer) {
     std::string text = "key";
     std::string again = "key";
     Put(text, 7);
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     char* copy = Get(again, &value);
     EXPECT_TRUE(Holds(copy, text));
     EXPECT_NE(copy, text.data());
@@ -49,21 +49,21 @@ TEST_F(AslPool, SecondInsertOfAStringKeepsTheFirstCopyAndValue) {
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[1]->value, 9u);
     EXPECT_TRUE(Holds(chain[1]->data, text));
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_EQ(Get(text, &value), chain[0]->data);
     EXPECT_EQ(value, 7u);
 }
 
 TEST_F(AslPool, MissAnswersNullAndLeavesTheValueAlone) {
     std::string absent = "absent";
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_EQ(Get(absent, &value), nullptr); // before Init
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, UNTOUCHED);
     ASSERT_EQ(AslPoolInit(), 1);
     std::string other = "absent!";
     Put(other, 1);
     EXPECT_EQ(Get(absent, &value), nullptr);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, UNTOUCHED);
 }
 
 TEST_F(AslPool, ValuesComeBackWholeZeroAndPointerWidthIncluded) {
@@ -77,7 +77,7 @@ TEST_F(AslPool, ValuesComeBackWholeZeroAndPointerWidthIncluded) {
     for (size_t i = 0; i < keys.size(); ++i)
         Put(keys[i], values[i]);
     for (size_t i = 0; i < keys.size(); ++i) {
-        unsigned long value = kUntouched;
+        unsigned long value = UNTOUCHED;
         EXPECT_TRUE(Holds(Get(keys[i], &value), keys[i]));
         EXPECT_EQ(value, values[i]) << keys[i];
     }
@@ -91,7 +91,7 @@ TEST_F(AslPool, StringsOfOneBucketKeepTheirOwnValues) {
     auto chain = Chain(AslPoolBucket(BucketOf(strings[0])));
     ASSERT_EQ(chain.size(), 3u);
     for (size_t i = 0; i < strings.size(); ++i) {
-        unsigned long value = kUntouched;
+        unsigned long value = UNTOUCHED;
         EXPECT_EQ(Get(strings[i], &value), chain[i]->data);
         EXPECT_EQ(value, 100 + i);
     }
@@ -101,7 +101,7 @@ TEST_F(AslPool, ZeroLengthStringIsKeyedLikeAnyOther) {
     ASSERT_EQ(AslPoolInit(), 1);
     std::string empty;
     Put(empty, 5);
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_NE(AslPoolGet(nullptr, 0, &value), nullptr);
     EXPECT_EQ(value, 5u);
 }
@@ -113,10 +113,10 @@ TEST_F(AslPool, TheTwoPoolsDoNotSeeEachOthersStrings) {
     std::string interned = "interned";
     Put(keyed, 3);
     MPAlloc(interned.data(), interned.size());
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_EQ(MemPoolGet(keyed.data(), keyed.size()), nullptr);
     EXPECT_EQ(Get(interned, &value), nullptr);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, UNTOUCHED);
 
     // Their lifetimes are separate too.
     EXPECT_EQ(MemPoolDelete(), 1);
@@ -132,7 +132,7 @@ TEST_F(AslPool, InitTwiceKeepsTheEntriesAndDeleteTwiceAnswersOne) {
     ASSERT_EQ(AslPoolInit(), 1);
     Put(text, 11);
     EXPECT_EQ(AslPoolInit(), 0);
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_TRUE(Holds(Get(text, &value), text));
     EXPECT_EQ(value, 11u);
 
@@ -140,16 +140,16 @@ TEST_F(AslPool, InitTwiceKeepsTheEntriesAndDeleteTwiceAnswersOne) {
     EXPECT_EQ(AslPoolDelete(), 1);
     EXPECT_EQ(QorerrBlocksInUse(), start_);
     ASSERT_EQ(AslPoolInit(), 1);
-    value = kUntouched;
+    value = UNTOUCHED;
     EXPECT_EQ(Get(text, &value), nullptr);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, UNTOUCHED);
 }
 
 TEST_F(AslPool, InsertBeforeInitCreatesThePool) {
     std::string text = "early";
     Put(text, 4);
     EXPECT_EQ(AslPoolInit(), 0);
-    unsigned long value = kUntouched;
+    unsigned long value = UNTOUCHED;
     EXPECT_TRUE(Holds(Get(text, &value), text));
     EXPECT_EQ(value, 4u);
 }
@@ -168,14 +168,15 @@ TEST_F(AslPool, DeleteGivesBackEveryBlock) {
 TEST_F(AslPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
     const long before = QorerrBlocksInUse();
     char byte = 'x';
-    _aslentry* first = AslPoolNewEntry(&byte, 1, 0);
+    _aslentry* first = PoolNewEntry<_aslentry>(&byte, 1);
     _aslentry* last = first;
     for (int i = 1; i < 1000000; ++i) {
-        last->next = AslPoolNewEntry(&byte, 1, static_cast<uintptr_t>(i));
+        last->next = PoolNewEntry<_aslentry>(&byte, 1);
+        last->next->value = static_cast<uintptr_t>(i);
         last = last->next;
     }
     EXPECT_EQ(QorerrBlocksInUse(), before + 2000000);
-    AslPoolFreeChain(first);
+    PoolFreeChain(first);
     EXPECT_EQ(QorerrBlocksInUse(), before);
 }
 

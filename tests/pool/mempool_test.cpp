@@ -6,8 +6,8 @@ namespace {
 
 using pooltest::BucketOf;
 using pooltest::Chain;
-using pooltest::PoolTest;
 using pooltest::SameBucket;
+using qortest::PoolTest;
 
 using MemPool = PoolTest;
 
@@ -32,7 +32,7 @@ struct BucketCase {
     uint32_t bucket;
 };
 
-const BucketCase kBuckets[] = {
+const BucketCase BUCKETS[] = {
     {"abc", 1905},
     {std::string("abc\0", 4), 1787},
     {"ABCDEFGHIJ", 3374}, // long enough for the top nibble to fold back
@@ -41,7 +41,7 @@ const BucketCase kBuckets[] = {
 };
 
 TEST(MemPoolHash, KnownBuckets) {
-    for (const BucketCase& c : kBuckets)
+    for (const BucketCase& c : BUCKETS)
         EXPECT_EQ(BucketOf(c.text), c.bucket) << "length " << c.text.size();
     EXPECT_EQ(MemPoolHash(nullptr, 0), 0u);
 }
@@ -56,7 +56,7 @@ TEST(MemPoolMatch, LengthsDecideBeforeBytes) {
 
 TEST_F(MemPool, StringsLandInTheHeadOfTheirBucket) {
     ASSERT_EQ(MemPoolInit(), 1);
-    for (BucketCase c : kBuckets) {
+    for (BucketCase c : BUCKETS) {
         char* copy = Intern(c.text);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(MemPoolBucket(c.bucket)->data, copy);
@@ -284,14 +284,14 @@ TEST_F(MemPool, DeleteGivesBackEveryBlockAndInitStartsEmpty) {
 TEST_F(MemPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
     const long before = QorerrBlocksInUse();
     char byte = 'x';
-    _mpentry* first = MemPoolNewEntry(&byte, 1);
+    _mpentry* first = PoolNewEntry<_mpentry>(&byte, 1);
     _mpentry* last = first;
     for (int i = 1; i < 1000000; ++i) {
-        last->next = MemPoolNewEntry(&byte, 1);
+        last->next = PoolNewEntry<_mpentry>(&byte, 1);
         last = last->next;
     }
     EXPECT_EQ(QorerrBlocksInUse(), before + 2000000);
-    MemPoolFreeChain(first);
+    PoolFreeChain(first);
     EXPECT_EQ(QorerrBlocksInUse(), before);
 }
 

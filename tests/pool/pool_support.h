@@ -1,5 +1,5 @@
-// What the pool tests share: a fixture that gives every test absent pools and
-// checks that deleting them gave every block back, and strings that collide.
+// What the pool tests share beside the pool fixture: strings that collide and
+// the entries of a chain.
 #ifndef QORGRAPH_TESTS_POOL_SUPPORT_H
 #define QORGRAPH_TESTS_POOL_SUPPORT_H
 
@@ -11,24 +11,6 @@
 #include <vector>
 
 namespace pooltest {
-
-// The pools are process-wide: each test starts with neither of them
-// initialised and ends with both deleted and the host's block count back
-// where it was at the start.
-class PoolTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        MemPoolDelete();
-        AslPoolDelete();
-        start_ = QorerrBlocksInUse();
-    }
-    void TearDown() override {
-        EXPECT_EQ(MemPoolDelete(), 1);
-        EXPECT_EQ(AslPoolDelete(), 1);
-        EXPECT_EQ(QorerrBlocksInUse(), start_) << "pool blocks leaked or double-freed";
-    }
-    long start_ = 0;
-};
 
 // The bucket of a string held in a std::string.
 inline uint32_t BucketOf(const std::string& text) {

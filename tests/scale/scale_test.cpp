@@ -28,10 +28,12 @@ using qortest::BlocksBalance;
 #define QOR_COPYING_REALLOC 1
 #endif
 #endif
+// The "million" the tests below count in: a million where reallocation can
+// grow in place, a tenth of that where it copies.
 #if defined(QOR_COPYING_REALLOC)
-constexpr unsigned kMillion = 100000;
+constexpr unsigned SCALE_UNIT = 100000;
 #else
-constexpr unsigned kMillion = 1000000;
+constexpr unsigned SCALE_UNIT = 1000000;
 #endif
 
 // Bytes the C heap holds for the program now, where the platform tells.
@@ -56,7 +58,7 @@ unsigned long BalancedTree(_sgraph* graph, unsigned nodes) {
 
 TEST(Scale, FiveMillionNodesGrowResetAndRebuildWithinTwiceTheirSize) {
     BlocksBalance balance;
-    const unsigned nodes = 5 * kMillion;
+    const unsigned nodes = 5 * SCALE_UNIT;
     const long long heapBefore = HeapBytes();
     _sgraph* graph = Sgraph(2);
     for (int round = 0; round < 2; ++round) {
@@ -82,15 +84,15 @@ TEST(Scale, FiveMillionNodesGrowResetAndRebuildWithinTwiceTheirSize) {
 TEST(Scale, CloneAMillionNodeTreeAndAMillionMemberList) {
     BlocksBalance balance;
     qortest::Graph source = qortest::NewGraph(2);
-    const unsigned long tree = BalancedTree(source.get(), kMillion);
+    const unsigned long tree = BalancedTree(source.get(), SCALE_UNIT);
     qortest::Graph target = qortest::NewGraph(2);
     EXPECT_EQ(SgraphClone(source.get(), tree, target.get()), 1u);
-    EXPECT_EQ(target->count, kMillion + 1);
+    EXPECT_EQ(target->count, SCALE_UNIT + 1);
 
     // A million-member next list: the depth a recursive copy would need.
     const unsigned long first = SnodeInteger(source.get(), -1, 2);
     unsigned long last = first;
-    for (unsigned i = 1; i < kMillion; ++i) {
+    for (unsigned i = 1; i < SCALE_UNIT; ++i) {
         const unsigned long member = SnodeInteger(source.get(), static_cast<int>(i), 2);
         SnodeSetNext(source.get(), last, member);
         last = member;
@@ -99,12 +101,13 @@ TEST(Scale, CloneAMillionNodeTreeAndAMillionMemberList) {
     unsigned long walked = 0;
     for (unsigned long n = copy; n != 0; n = source->nodes[n].next)
         ++walked;
-    EXPECT_EQ(walked, kMillion);
+    EXPECT_EQ(walked, SCALE_UNIT);
     EXPECT_EQ(source->nodes[copy].value, -1);
 }
 
-TEST(Scale, FoldAMillionDeepOperatorChain) {
-    MemPoolInit();
+using ScaleFold = qortest::PooledTest;
+
+TEST_F(ScaleFold, FoldAMillionDeepOperatorChain) {
     qortest::Graph graph = qortest::NewGraph(2);
     _sgraph* g = graph.get();
     // ((1 + 1) + 1) + ... built unfolded, the way a parser hands over a chain
@@ -115,7 +118,7 @@ TEST(Scale, FoldAMillionDeepOperatorChain) {
         return node;
     };
     unsigned long chain = constant(1);
-    for (unsigned i = 0; i < kMillion; ++i) {
+    for (unsigned i = 0; i < SCALE_UNIT; ++i) {
         const unsigned long op = SnodeOperator(g, OP_ADD, 3);
         SnodeSetLeftRight(g, op, chain, constant(1));
         chain = op;
@@ -128,8 +131,7 @@ TEST(Scale, FoldAMillionDeepOperatorChain) {
     EXPECT_EQ(status, SNODE_CONST_ACCEPTED);
     const unsigned long folded = g->nodes[item].right;
     EXPECT_EQ(g->nodes[folded].type, NODE_INTEGER);
-    EXPECT_EQ(g->nodes[folded].value, static_cast<intptr_t>(kMillion) + 1);
-    MemPoolDelete();
+    EXPECT_EQ(g->nodes[folded].value, static_cast<intptr_t>(SCALE_UNIT) + 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Helpers shared by the test programs: graphs that release themselves, a
-// check that no host block is left behind, stdout capture and warnings
-// collected in order.
+// check that no host block is left behind, the fixtures of every test that
+// uses the pools, stdout capture and warnings collected in order.
 #ifndef QORGRAPH_TESTS_QORTEST_H
 #define QORGRAPH_TESTS_QORTEST_H
 
@@ -38,6 +38,37 @@ class BlocksBalance {
 
   private:
     long start_;
+};
+
+// The pools are process-wide: each test starts with neither of them
+// initialised and ends with both deleted, and the host's block count is then
+// back where it was at the start. The count is taken before a derived
+// fixture's members exist and checked after they are gone.
+class PoolTest : public testing::Test {
+  protected:
+    PoolTest() {
+        // Only a test that failed leaves a pool behind; it must not count here.
+        MemPoolDelete();
+        AslPoolDelete();
+        start_ = QorerrBlocksInUse();
+    }
+    ~PoolTest() override {
+        EXPECT_EQ(QorerrBlocksInUse(), start_) << "host blocks leaked or double-freed";
+    }
+    void TearDown() override {
+        EXPECT_EQ(MemPoolDelete(), 1);
+        EXPECT_EQ(AslPoolDelete(), 1);
+    }
+    long start_ = 0;
+};
+
+// A PoolTest whose interning pool exists from the start, as the folders need.
+class PooledTest : public PoolTest {
+  protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        ASSERT_EQ(MemPoolInit(), 1);
+    }
 };
 
 // Everything `action` writes to stdout, as bytes.

@@ -1,4 +1,4 @@
-#include "stable_fixture.h"
+#include "symtab_support.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@ using symtabtest::Table;
 
 // Bits of the front end's own in the item and node flag words: marking must
 // add to them, never replace them.
-constexpr uint32_t kCallerItemBits = 0x00000100u;
-constexpr uint32_t kFrontEndNodeBits = 0x00000040u;
+constexpr uint32_t CALLER_ITEM_BITS = 0x00000100u;
+constexpr uint32_t FRONT_END_NODE_BITS = 0x00000040u;
 
 // A graph and a table with one item per node, each node and item carrying
 // bits of the caller's, so that marks are seen as additions.
@@ -24,8 +24,8 @@ struct Marking {
     Table table{Stable(4, graph.get())};
     std::vector<unsigned long> nodes;
 
-    void Add(unsigned long node, uint32_t itemFlags = kCallerItemBits) {
-        graph->nodes[node].flags |= kFrontEndNodeBits;
+    void Add(unsigned long node, uint32_t itemFlags = CALLER_ITEM_BITS) {
+        graph->nodes[node].flags |= FRONT_END_NODE_BITS;
         Sitem(table.get(), node, itemFlags);
         nodes.push_back(node);
     }
@@ -35,8 +35,8 @@ struct Marking {
         for (size_t i = 0; i < nodes.size(); ++i) {
             const uint32_t item = table->items[i + 1].flags;
             const uint32_t node = graph->nodes[nodes[i]].flags;
-            EXPECT_EQ(item & ~SITEM_MARKED & ~SITEM_LEXVAR, kCallerItemBits) << "item " << i + 1;
-            EXPECT_EQ(node & ~SNODE_MARKED, kFrontEndNodeBits) << "node " << nodes[i];
+            EXPECT_EQ(item & ~SITEM_MARKED & ~SITEM_LEXVAR, CALLER_ITEM_BITS) << "item " << i + 1;
+            EXPECT_EQ(node & ~SNODE_MARKED, FRONT_END_NODE_BITS) << "node " << nodes[i];
             EXPECT_EQ((item & SITEM_MARKED) != 0, (node & SNODE_MARKED) != 0) << "item " << i + 1;
             marked.push_back((item & SITEM_MARKED) != 0);
         }
@@ -93,8 +93,8 @@ TEST(StableMarkAll, MarksEveryItemAndNotLexicalScopedSkipsLexvars) {
     Marking m;
     _sgraph* g = m.graph.get();
     m.Add(Ident(g, "a"));
-    m.Add(Ident(g, "b"), kCallerItemBits | SITEM_LEXVAR);
-    m.Add(NamedAlias(g, "c"), kCallerItemBits | SITEM_LEXVAR);
+    m.Add(Ident(g, "b"), CALLER_ITEM_BITS | SITEM_LEXVAR);
+    m.Add(NamedAlias(g, "c"), CALLER_ITEM_BITS | SITEM_LEXVAR);
     m.Add(MacroAlias(g, 0));
 
     StableMarkAllNotLexicalScoped(m.table.get());
@@ -128,7 +128,7 @@ TEST(StableReset, KeepsNodeMarksAndLeavesNothingForMarkingToReach) {
     _sgraph* g = m.graph.get();
     m.Add(Ident(g, "kept"));
     m.Add(Ident(g, "unmarked"));
-    m.Add(MacroAlias(g, 0), kCallerItemBits | SITEM_LEXVAR);
+    m.Add(MacroAlias(g, 0), CALLER_ITEM_BITS | SITEM_LEXVAR);
     StableMark(m.table.get(), Ident(g, "KEPT"));
     const std::vector<bool> before = m.Marked();
     ASSERT_EQ(before, (std::vector<bool>{true, false, true}));

@@ -1,4 +1,4 @@
-#include "stable_fixture.h"
+#include "symtab_support.h"
 
 #include <cstdio>
 #include <string>
@@ -14,9 +14,9 @@ using symtabtest::NamedAlias;
 using symtabtest::Table;
 
 // The dump's line formats, as the front end expects them.
-constexpr const char* kIdLine = "%4d: node: %4d  marked: %3s lexvar: %3s id: %s\n";
-constexpr const char* kAliasLine = "%4d: node: %4d  marked: %3s lexvar: %3s alias: %s\n";
-constexpr const char* kMacroLine = "%4d: node: %4d  marked: %3s lexvar: %3s alias: macro\n";
+constexpr const char* ID_LINE = "%4d: node: %4d  marked: %3s lexvar: %3s id: %s\n";
+constexpr const char* ALIAS_LINE = "%4d: node: %4d  marked: %3s lexvar: %3s alias: %s\n";
+constexpr const char* MACRO_LINE = "%4d: node: %4d  marked: %3s lexvar: %3s alias: macro\n";
 
 // One expected line; `name` is unused by the macro format.
 std::string Line(const char* format, int index, unsigned long node, uint32_t flags,
@@ -56,16 +56,16 @@ TEST(StablePrint, PrintsOneLineOfItsKindPerItem) {
     int index = 0;
     for (uint32_t flags : flagsByRound) {
         Sitem(table.get(), id, flags);
-        expected += Line(kIdLine, ++index, id, flags, "Alpha");
+        expected += Line(ID_LINE, ++index, id, flags, "Alpha");
         Sitem(table.get(), named, flags);
-        expected += Line(kAliasLine, ++index, named, flags, "Beta");
+        expected += Line(ALIAS_LINE, ++index, named, flags, "Beta");
         Sitem(table.get(), macro, flags);
-        expected += Line(kMacroLine, ++index, macro, flags);
+        expected += Line(MACRO_LINE, ++index, macro, flags);
         Sitem(table.get(), macroVar, flags);
-        expected += Line(kMacroLine, ++index, macroVar, flags);
+        expected += Line(MACRO_LINE, ++index, macroVar, flags);
     }
     Sitem(table.get(), far, SITEM_MARKED);
-    expected += Line(kIdLine, ++index, far, SITEM_MARKED, "far\xE9");
+    expected += Line(ID_LINE, ++index, far, SITEM_MARKED, "far\xE9");
 
     EXPECT_EQ(CaptureStdout([&] { StablePrint(table.get()); }), expected);
     // The alignment spelled out once: NO right-aligned in three columns, the
@@ -83,7 +83,7 @@ TEST(StablePrint, PrintsFromStartToCount) {
     Sitem(table.get(), a, 0);
     Sitem(table.get(), b, 0);
     table->start = 2;
-    EXPECT_EQ(CaptureStdout([&] { StablePrint(table.get()); }), Line(kIdLine, 2, b, 0, "b"));
+    EXPECT_EQ(CaptureStdout([&] { StablePrint(table.get()); }), Line(ID_LINE, 2, b, 0, "b"));
     table->start = 3; // start equal to count: empty
     EXPECT_EQ(CaptureStdout([&] { StablePrint(table.get()); }), "***table empty***\n");
 }

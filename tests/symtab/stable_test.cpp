@@ -1,4 +1,4 @@
-#include "stable_fixture.h"
+#include "symtab_support.h"
 
 #include "graph/graph_internal.h"
 

@@ -1,19 +1,19 @@
-#include "constlist_support.h"
+#include "fold_support.h"
 
 #include <cstring>
 #include <functional>
 
 namespace {
 
-using constlist::PooledText;
-using constlist::RealOf;
-using constlist::TextOf;
+using foldtest::PooledText;
+using foldtest::RealOf;
+using foldtest::TextOf;
 using qortest::NewGraph;
 
-using ReplaceTest = constlist::PooledTest;
+using ReplaceTest = qortest::PooledTest;
 
-constexpr int kTargetLine = 77;
-constexpr uint32_t kTargetFlags = SNODE_CONSTANT | 0x400;
+constexpr int TARGET_LINE = 77;
+constexpr uint32_t TARGET_FLAGS = SNODE_CONSTANT | 0x400;
 
 // A target whose links, line and flags must survive the replacement.
 struct Target {
@@ -25,9 +25,9 @@ Target MakeTarget(_sgraph* graph) {
     t.next = SnodeNil(graph, 1);
     t.left = SnodeNil(graph, 1);
     t.right = SnodeNil(graph, 1);
-    t.node = SnodeInteger(graph, 1234, kTargetLine);
+    t.node = SnodeInteger(graph, 1234, TARGET_LINE);
     _snode& node = SnodeAt(graph, t.node);
-    node.flags = kTargetFlags;
+    node.flags = TARGET_FLAGS;
     node.next = static_cast<uint32_t>(t.next);
     node.left = static_cast<uint32_t>(t.left);
     node.right = static_cast<uint32_t>(t.right);
@@ -85,8 +85,8 @@ TEST_F(ReplaceTest, TargetTakesTypeAndValueAndKeepsItsPlace) {
         EXPECT_EQ(node.next, t.next);
         EXPECT_EQ(node.left, t.left);
         EXPECT_EQ(node.right, t.right);
-        EXPECT_EQ(node.line, kTargetLine);
-        EXPECT_EQ(node.flags, kTargetFlags);
+        EXPECT_EQ(node.line, TARGET_LINE);
+        EXPECT_EQ(node.flags, TARGET_FLAGS);
         c.check(graph.get(), t.node, source);
         EXPECT_EQ(std::memcmp(&SnodeAt(graph.get(), source), &before, sizeof before), 0)
             << "the source is unchanged";

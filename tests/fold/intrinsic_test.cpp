@@ -1,4 +1,4 @@
-#include "constlist_support.h"
+#include "fold_support.h"
 
 #include "fold/intrinsic.h"
 
@@ -6,21 +6,21 @@
 
 namespace {
 
-using constlist::Call;
-using constlist::NameNode;
-using constlist::OptionsCleared;
-using constlist::PooledCharText;
-using constlist::TextOf;
+using foldtest::Call;
+using foldtest::NameNode;
+using foldtest::OptionsCleared;
+using foldtest::PooledCharText;
+using foldtest::TextOf;
 using qortest::NewGraph;
 
-using IntrinsicTest = constlist::PooledTest;
+using IntrinsicTest = qortest::PooledTest;
 
-constexpr int kCallLine = 40;
-constexpr int kArgumentLine = 41;
+constexpr int CALL_LINE = 40;
+constexpr int ARGUMENT_LINE = 41;
 // Front-end bits on every argument: the folds neither look at nor copy them.
-constexpr uint32_t kFrontEndBits = 0x00400000;
+constexpr uint32_t FRONT_END_BITS = 0x00400000;
 
-REAL64 kRealValue = {65.0, 2, 0};
+REAL64 REAL_VALUE = {65.0, 2, 0};
 
 // A first argument as a test describes it.
 struct Argument {
@@ -45,14 +45,14 @@ constexpr Argument None() {
 unsigned long MakeArgument(_sgraph* graph, const Argument& argument) {
     unsigned long node = 0;
     if (argument.type == NODE_INTEGER)
-        node = SnodeInteger(graph, argument.number, kArgumentLine);
+        node = SnodeInteger(graph, argument.number, ARGUMENT_LINE);
     else if (argument.type == NODE_STRING)
-        node = SnodeStringRaw(graph, const_cast<char*>(argument.text), kArgumentLine);
+        node = SnodeStringRaw(graph, const_cast<char*>(argument.text), ARGUMENT_LINE);
     else if (argument.type == NODE_REAL)
-        node = SnodeReal(graph, &kRealValue, kArgumentLine);
+        node = SnodeReal(graph, &REAL_VALUE, ARGUMENT_LINE);
     else
         return 0;
-    SnodeAt(graph, node).flags = kFrontEndBits;
+    SnodeAt(graph, node).flags = FRONT_END_BITS;
     return node;
 }
 
@@ -93,17 +93,17 @@ TEST_F(IntrinsicTest, FrontEndCallFoldsChrOfOneNonzeroIntegerOnly) {
         const unsigned long name = NameNode(graph.get(), c.nameType, c.name);
         const unsigned long argument = MakeArgument(graph.get(), c.argument);
         const unsigned long second =
-            c.secondArgument ? SnodeInteger(graph.get(), 1, kArgumentLine) : 0;
+            c.secondArgument ? SnodeInteger(graph.get(), 1, ARGUMENT_LINE) : 0;
         if (second != 0)
             SnodeSetNext(graph.get(), argument, second);
         const uint32_t before = graph->count;
 
         const unsigned long result =
-            SnodeOptimizeCHRFunction(graph.get(), name, argument, kCallLine);
+            SnodeOptimizeCHRFunction(graph.get(), name, argument, CALL_LINE);
 
         EXPECT_EQ(graph->count, before + 1) << "one new node";
         const _snode& node = SnodeAt(graph.get(), result);
-        EXPECT_EQ(node.line, kCallLine);
+        EXPECT_EQ(node.line, CALL_LINE);
         EXPECT_EQ(node.flags, 0u) << "the constant flag stays clear";
         if (c.folded != nullptr) {
             ASSERT_EQ(node.type, NODE_STRING);
@@ -160,7 +160,7 @@ TEST_F(IntrinsicTest, CallFoldsAscAndChrOfTheirArgumentTypeOnly) {
         const unsigned long name = NameNode(graph.get(), c.nameType, c.name);
         const unsigned long argument = MakeArgument(graph.get(), c.argument);
         const unsigned long second =
-            c.secondArgument ? SnodeInteger(graph.get(), 1, kArgumentLine) : 0;
+            c.secondArgument ? SnodeInteger(graph.get(), 1, ARGUMENT_LINE) : 0;
         if (second != 0)
             SnodeSetNext(graph.get(), argument, second);
         const unsigned long call =
@@ -179,7 +179,7 @@ TEST_F(IntrinsicTest, CallFoldsAscAndChrOfTheirArgumentTypeOnly) {
         const _snode& node = SnodeAt(graph.get(), result);
         ASSERT_EQ(node.type, c.result.type);
         EXPECT_EQ(node.flags, SNODE_CONSTANT) << "the constant flag alone";
-        EXPECT_EQ(node.line, kArgumentLine);
+        EXPECT_EQ(node.line, ARGUMENT_LINE);
         EXPECT_EQ(node.left | node.right | node.next, 0u);
         if (c.result.type == NODE_INTEGER) {
             EXPECT_EQ(node.value, c.result.number);
@@ -187,7 +187,7 @@ TEST_F(IntrinsicTest, CallFoldsAscAndChrOfTheirArgumentTypeOnly) {
             EXPECT_STREQ(TextOf(graph.get(), result), c.result.text);
             EXPECT_EQ(TextOf(graph.get(), result), PooledCharText(c.result.text));
         }
-        EXPECT_EQ(SnodeAt(graph.get(), argument).flags, kFrontEndBits) << "argument untouched";
+        EXPECT_EQ(SnodeAt(graph.get(), argument).flags, FRONT_END_BITS) << "argument untouched";
     }
 }
 

@@ -1,7 +1,8 @@
-// A table that releases itself, and the nodes the symbol-table tests put in
-// it: identifiers, aliases named by an identifier and aliases made by a macro.
-#ifndef QORGRAPH_TESTS_STABLE_FIXTURE_H
-#define QORGRAPH_TESTS_STABLE_FIXTURE_H
+// What the symbol-table tests share: a table that releases itself, and the
+// nodes they put in it: identifiers, aliases named by an identifier and
+// aliases made by a macro.
+#ifndef QORGRAPH_TESTS_SYMTAB_SUPPORT_H
+#define QORGRAPH_TESTS_SYMTAB_SUPPORT_H
 
 #include "support/qortest.h"
 
@@ -39,4 +40,4 @@ inline unsigned long MacroAlias(_sgraph* graph, unsigned long right) {
 
 } // namespace symtabtest
 
-#endif // QORGRAPH_TESTS_STABLE_FIXTURE_H
+#endif // QORGRAPH_TESTS_SYMTAB_SUPPORT_H
