@@ -7,7 +7,7 @@
 # arguments take const pointers and string literals.
 #
 #   cmake -DCC=cc -DCXX=c++ [-DFLAGS=-m32] -DINCLUDES=dir,dir -DCALLS=file.cpp
-#         -DWORK=dir [-DPOOL_CONST=1 -DCALLS_ONLY=1] -P compile_headers.cmake
+#         -DWORK=dir -P compile_headers.cmake
 
 cmake_policy(VERSION 3.25)
 
@@ -23,10 +23,6 @@ foreach(dir IN LISTS INCLUDES)
   list(APPEND include_flags -I${dir})
 endforeach()
 
-if(NOT POOL_CONST)
-  set(POOL_CONST 0)
-endif()
-
 set(failures 0)
 function(compile_unit compiler source)
   execute_process(COMMAND ${compiler} ${extra} ${ARGN} ${include_flags} -fsyntax-only ${source}
@@ -38,14 +34,6 @@ function(compile_unit compiler source)
     set(failures ${failures} PARENT_SCOPE)
   endif()
 endfunction()
-
-if(CALLS_ONLY)
-  compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS} -DQOR_POOL_CONST_ARGS=${POOL_CONST})
-  if(failures GREATER 0)
-    message(FATAL_ERROR "the calls with const arguments do not compile")
-  endif()
-  return()
-endif()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -88,7 +76,7 @@ foreach(unit IN LISTS units)
   compile_unit(${CC} ${WORK}/${unit}.c -std=c11 ${C_WARNINGS})
   compile_unit(${CXX} ${WORK}/${unit}.cpp -std=c++17 ${CXX_WARNINGS})
 endforeach()
-compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS} -DQOR_POOL_CONST_ARGS=${POOL_CONST})
+compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS})
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} header compilations failed")

@@ -26,12 +26,9 @@ unsigned long CallWithLiterals(_sgraph* graph) {
     return node;
 }
 
-// The pool functions only read `data`. Switched on (QOR_POOL_CONST_ARGS=1)
-// by the test of that name once pool.h declares them so.
-#if QOR_POOL_CONST_ARGS
+// The pool functions only read `data`.
 const char* CallPoolWithConst() {
     const char* text = "pooled";
     const char* copy = MPAlloc(text, 7);
     return copy == MemPoolGet(text, 7) ? copy : nullptr;
 }
-#endif
