@@ -6,6 +6,7 @@
 #include "host/fpstate.h"
 
 #include <qorgraph/fold.h>
+#include <qorsrtl.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,8 +20,6 @@ constexpr unsigned long CONST_DOUBLING_MAX_ITEMS = 32;
 constexpr int32_t CONST_DOUBLING_MAX_VALUE = 32;
 // What each REAL value after the first grows by when a list is numbered.
 constexpr double CONST_REAL_STEP = 1.0;
-// The smallest double above every signed 32-bit value.
-constexpr double CONST_INT32_LIMIT = 2147483648.0;
 
 // What the walk over the items learns.
 struct ConstListScan {
@@ -38,7 +37,7 @@ int32_t ConstLargestWithReal(int32_t largest, double value) {
     if (static_cast<double>(largest) > value || std::isnan(value))
         return largest;
     // Here value >= largest >= 0: largest starts at 0 and never falls.
-    if (value >= CONST_INT32_LIMIT)
+    if (value >= CON_INT32_LIMIT)
         return INT32_MAX;
     return static_cast<int32_t>(value);
 }

@@ -4,7 +4,7 @@
 
 #include "fold/intrinsic.h"
 #include "graph/graph_internal.h"
-#include "host/alloc.h"
+#include "host/stack.h"
 
 #include <qorgraph/fold.h>
 
@@ -22,41 +22,10 @@ struct RefoldFrame {
     RefoldStage stage;
 };
 
-// ---- the frame stack: the walk uses it through these four only -----------
-
-// Frames the stack starts with; it doubles when full.
-constexpr uint64_t REFOLD_INITIAL_FRAMES = 64;
-
-// A growable stack of frames from the host allocator.
-struct RefoldStack {
-    RefoldFrame* frames = nullptr;
-    uint64_t size = 0;
-    uint64_t capacity = 0;
-};
-
-// Pushes `frame`; the stack doubles when full, so a deep chain costs
-// amortised constant time per level. Moves the frames: a reference from
-// RefoldTop does not survive it.
-void RefoldPush(RefoldStack& stack, const RefoldFrame& frame) {
-    if (stack.size == stack.capacity) {
-        stack.capacity = stack.capacity == 0 ? REFOLD_INITIAL_FRAMES : stack.capacity * 2;
-        stack.frames = HostReallocArray(stack.frames, stack.capacity);
-    }
-    stack.frames[stack.size++] = frame;
-}
-
-// The top frame of a stack that is not empty.
-RefoldFrame& RefoldTop(RefoldStack& stack) {
-    return stack.frames[stack.size - 1];
-}
-
-void RefoldPop(RefoldStack& stack) {
-    --stack.size;
-}
-
-void RefoldRelease(RefoldStack& stack) {
-    ndbgfree(stack.frames);
-}
+// A stack of frames from the host (host/stack.h): it doubles when full, so a
+// deep chain costs amortised constant time per level. A push moves the frames:
+// a reference from HostStackTop does not survive it.
+using RefoldStack = HostStack<RefoldFrame>;
 
 // ---- the walk --------------------------------------------------------------
 
@@ -81,9 +50,9 @@ unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root)
     if (SnodeAt(graph, root).type != NODE_OPERATOR)
         return RefoldLeaf(graph, root);
     unsigned long answer = 0;
-    RefoldPush(stack, RefoldStart(root));
+    HostStackPush(stack, RefoldStart(root));
     while (stack.size != 0) {
-        RefoldFrame& frame = RefoldTop(stack);
+        RefoldFrame& frame = HostStackTop(stack);
         unsigned long child = 0;
         switch (frame.stage) {
         case RefoldStage::Left:
@@ -98,7 +67,7 @@ unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root)
         case RefoldStage::Combine: {
             const unsigned long node = frame.node;
             const unsigned long left = frame.left;
-            RefoldPop(stack);
+            HostStackPop(stack);
             if (left != 0 && answer != 0) {
                 const int op = static_cast<int>(SnodeAt(graph, node).value);
                 answer = BuildBinaryOperation(graph, op, left, answer);
@@ -110,7 +79,7 @@ unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root)
         }
         // `frame` is not used past this point: the push may move the stack.
         if (SnodeAt(graph, child).type == NODE_OPERATOR)
-            RefoldPush(stack, RefoldStart(child));
+            HostStackPush(stack, RefoldStart(child));
         else
             answer = RefoldLeaf(graph, child);
     }
@@ -121,8 +90,8 @@ unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root)
 
 // One walk with a stack of its own, released before the answer goes back.
 unsigned long FoldConstExpression(_sgraph* graph, unsigned long node) {
-    RefoldStack stack;
+    RefoldStack stack{};
     const unsigned long answer = RefoldTree(graph, stack, node);
-    RefoldRelease(stack);
+    HostStackFree(stack);
     return answer;
 }

@@ -131,17 +131,12 @@ bool GenericTypeAllowed(uint8_t type) {
     }
 }
 
-bool ValueIsNodeIndex(uint8_t type) {
-    return type == NODE_MACROEXPRESSION || type == NODE_EXPRESSION || type == NODE_IF_FUNCALL ||
-           type == NODE_IF || type == NODE_SEQUENCE_RECOVER || type == NODE_CLASSPRE;
-}
-
 // Every node index that `node` refers to: its links, a node index held in its
 // value word, and the indices of its loop record.
 std::vector<uint32_t> Successors(_sgraph* graph, uint32_t node) {
     const _snode& n = graph->nodes[node];
     std::vector<uint32_t> out = {n.next, n.left, n.right};
-    if (ValueIsNodeIndex(n.type))
+    if (NodeValueWord(n.type) == ValueWord::NodeIndex)
         out.push_back(static_cast<uint32_t>(n.value));
     if (SnodeOwnsLoop(n.type)) {
         const _siter* loop = SnodeLoop(graph, node);
