@@ -4,7 +4,6 @@
 #include "fixture.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -12,8 +11,6 @@ constexpr int FOLD_LINE = 21;
 // Distinct left operands the cases cycle through (a power of two), so that
 // the results are a handful of pooled entries in both columns.
 constexpr uint32_t FOLD_VALUES = 8;
-// Room for a concatenation of the two longest operand texts.
-constexpr size_t FOLD_TEXT_ROOM = 64;
 
 constexpr int INTEGER_LEFTS[FOLD_VALUES] = {1, 2, 3, 5, 8, 13, 21, 34};
 constexpr int INTEGER_RIGHT = 2;
@@ -86,18 +83,4 @@ unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsign
     auto* pooled =
         reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&product), sizeof product));
     return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
-}
-
-unsigned long BenchDirectTextAdd(_sgraph* graph, unsigned long left, unsigned long right) {
-    const auto* a = reinterpret_cast<const char*>(SnodeAt(graph, left).value);
-    const auto* b = reinterpret_cast<const char*>(SnodeAt(graph, right).value);
-    const size_t lengthA = std::strlen(a);
-    const size_t lengthB = std::strlen(b);
-    char sum[FOLD_TEXT_ROOM];
-    if (lengthA + lengthB >= sizeof sum)
-        return 0;
-    std::memcpy(sum, a, lengthA);
-    std::memcpy(sum + lengthA, b, lengthB + 1);
-    char* pooled = MPAlloc(sum, static_cast<unsigned long>(lengthA + lengthB + 1));
-    return FoldResult(graph, SnodeStringRaw(graph, pooled, SnodeAt(graph, left).line));
 }

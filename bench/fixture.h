@@ -67,7 +67,8 @@ uint32_t BenchWalk(_sgraph* graph, unsigned long node);
 // makes the constant operands of fold `i` (the left one answered, the right
 // one in `right`), and `BenchFoldDirect` does what the fold does without the
 // library's folder: compute, check, intern, make the node with the typed
-// constructor. Each direct form answers 0 where the fold would refuse.
+// constructor. Each direct form answers 0 where the fold would refuse. (The
+// STRING one needs the folder's internal constructor: qorbench has it.)
 using BenchFoldOperands = unsigned long (*)(_sgraph*, uint32_t, unsigned long*);
 using BenchFoldDirect = unsigned long (*)(_sgraph*, unsigned long, unsigned long);
 
@@ -76,7 +77,6 @@ unsigned long BenchReals(_sgraph* graph, uint32_t i, unsigned long* right);
 unsigned long BenchTexts(_sgraph* graph, uint32_t i, unsigned long* right);
 unsigned long BenchDirectIntegerAdd(_sgraph* graph, unsigned long left, unsigned long right);
 unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsigned long right);
-unsigned long BenchDirectTextAdd(_sgraph* graph, unsigned long left, unsigned long right);
 
 // The interning a front end would write with the standard library, which
 // MPAlloc is set against: copies in arena chunks, a hash set of views over them.

@@ -3,7 +3,30 @@
 // the loop in both, as a front end makes them.
 #include "bench.h"
 
+#include <cstring>
+
 namespace {
+
+// Room for a concatenation of the two longest operand texts.
+constexpr size_t kFoldTextRoom = 64;
+
+// The STRING + STRING fold written out: join on the stack, intern, make the
+// node with the folder's own constructor, which converts no characters.
+unsigned long DirectTextAdd(_sgraph* graph, unsigned long left, unsigned long right) {
+    const auto* a = reinterpret_cast<const char*>(SnodeAt(graph, left).value);
+    const auto* b = reinterpret_cast<const char*>(SnodeAt(graph, right).value);
+    const size_t lengthA = std::strlen(a);
+    const size_t lengthB = std::strlen(b);
+    char sum[kFoldTextRoom];
+    if (lengthA + lengthB >= sizeof sum)
+        return 0;
+    std::memcpy(sum, a, lengthA);
+    std::memcpy(sum + lengthA, b, lengthB + 1);
+    char* pooled = MPAlloc(sum, static_cast<unsigned long>(lengthA + lengthB + 1));
+    const unsigned long node = SnodeStringRaw(graph, pooled, SnodeAt(graph, left).line);
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    return node;
+}
 
 // Folds per iteration; each makes two operands and one result.
 constexpr uint32_t kFoldOperations = 100'000;
@@ -66,6 +89,6 @@ BENCHMARK_CAPTURE(FoldDirectly, real_mul, BenchReals, BenchDirectRealMultiply)
 BENCHMARK_CAPTURE(FoldLibrary, string_add, BenchTexts, OP_ADD, NODE_STRING)
     ->Name("fold/string_add/BuildBinaryOperation")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldDirectly, string_add, BenchTexts, BenchDirectTextAdd)
+BENCHMARK_CAPTURE(FoldDirectly, string_add, BenchTexts, DirectTextAdd)
     ->Name("fold/string_add/direct")
     ->Apply(FoldUnits);
