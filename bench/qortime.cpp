@@ -190,14 +190,18 @@ volatile double guardRight = 2.25;
 volatile double guardProduct;
 volatile int guardRaised;
 
-TimeRow TimeGuard(const TimeCounts& counts) {
+using GuardBegin = void (*)();
+using GuardEnd = bool (*)();
+
+TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, GuardBegin begin,
+                  GuardEnd end) {
     const uint32_t guards = counts.guards;
     auto library = [&] {
         return TimeOf([&] {
             for (uint32_t i = 0; i < guards; ++i) {
-                FpGuardBegin();
+                begin();
                 guardProduct = guardLeft * guardRight;
-                guardRaised = FpGuardEnd();
+                guardRaised = end();
             }
         });
     };
@@ -207,12 +211,54 @@ TimeRow TimeGuard(const TimeCounts& counts) {
                 guardProduct = guardLeft * guardRight;
         });
     };
-    TimeRow row = TimeCompare(RowKind::Difference,
-                              "floating-point guard around one multiply: cost per guard (ns)",
-                              guards, 25.0, counts.rounds, library, baseline);
-    TimeCheck(guardRaised == 0, "the guard saw a fault in 1.5 * 2.25");
+    TimeRow row =
+        TimeCompare(RowKind::Difference, label, guards, target, counts.rounds, library, baseline);
+    TimeCheck(guardRaised == 0, "a guard saw a fault in 1.5 * 2.25");
     return row;
 }
+
+#if defined(__i386__)
+// Two ways to guard with the x87 alone, for reference on the 32-bit targets:
+// a reset of the unit at each end, and, since the register stack is empty at
+// every call, clearing the flags only when the status word shows one.
+const uint16_t X87_MASKED = 0x037F;
+// The home platform's default: four traps unmasked, 53-bit precision.
+const uint16_t X87_HOME = 0x0322;
+// All six flags, and the five that are faults (not inexact).
+constexpr uint16_t X87_FLAGS = 0x3F;
+constexpr uint16_t X87_FAULTS = 0x1F;
+
+__attribute__((noinline)) void X87ResetMasked() {
+    asm volatile("fninit\n\tfldcw %0" : : "m"(X87_MASKED) : "memory");
+}
+__attribute__((noinline)) bool X87ResetEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    X87ResetMasked();
+    return (status & X87_FAULTS) != 0;
+}
+__attribute__((noinline)) bool X87ClearEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_MASKED) : "memory");
+    if ((status & X87_FLAGS) != 0)
+        asm volatile("fnclex" : : : "memory");
+    return (status & X87_FAULTS) != 0;
+}
+void X87ClearBegin() {
+    X87ClearEnd();
+}
+// The same, leaving the home platform's control word at the end, as the
+// Windows guard must.
+__attribute__((noinline)) bool X87ClearHomeEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_HOME) : "memory");
+    if ((status & X87_FLAGS) != 0)
+        asm volatile("fnclex" : : : "memory");
+    return (status & X87_FAULTS) != 0;
+}
+#endif
 
 TimeRow TimePool(const TimeCounts& counts, uint32_t count, const char* label) {
     const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
@@ -384,7 +430,17 @@ int main(int argc, char** argv) {
                        NODE_INTEGER, BenchDirectIntegerAdd));
     TimePrint(TimeFold(counts, "fold REAL * REAL / direct", REAL_MULTIPLY_TARGET, BenchReals,
                        OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
-    TimePrint(TimeGuard(counts));
+    TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
+                        25.0, FpGuardBegin, FpGuardEnd));
+#if defined(__i386__)
+    TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
+                        NO_TARGET, X87ResetMasked, X87ResetEnd));
+    TimePrint(TimeGuard(counts,
+                        "reference: an x87 guard of fnstsw + fldcw, fnclex only on a flag (ns)",
+                        NO_TARGET, X87ClearBegin, X87ClearEnd));
+    TimePrint(TimeGuard(counts, "reference: the same, ending in control word 0x0322 (ns)",
+                        NO_TARGET, X87ClearBegin, X87ClearHomeEnd));
+#endif
     for (const uint32_t count : counts.poolNames) {
         const std::string label =
             "MPAlloc hits, " + std::to_string(count) + " strings / unordered_set over an arena";
