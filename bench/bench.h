@@ -1,12 +1,9 @@
-// What the benchmark cases share: timing of the measured region only, the
-// per-item count that the summary divides by, graphs whose array is already
-// touched, and reproducible identifier-like names.
+// What the Google Benchmark cases share beside the fixtures: timing of the
+// measured region only and the per-item count that the summary divides by.
 #ifndef QORGRAPH_BENCH_BENCH_H
 #define QORGRAPH_BENCH_BENCH_H
 
-#include <qorgraph.h>
-
-#include "graph/graph_internal.h"
+#include "fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,27 +30,6 @@ void BenchTimed(benchmark::State& state, Work&& work) {
 // Records that each iteration handled `items` nodes, folds, lookups or marks.
 inline void BenchItems(benchmark::State& state, double items) {
     state.counters[BENCH_ITEMS_COUNTER] = items;
-}
-
-// A graph with room for `records` nodes after node 0 without growth, each of
-// them written once and then reset: the array a front end meets from its
-// second compiled unit on.
-_sgraph* BenchTouchedGraph(uint32_t records);
-
-// `count` distinct identifier-like names, 4 to 12 bytes of mixed-case letters,
-// digits and underscores, the same for the same seed on every run.
-std::vector<std::string> BenchNames(size_t count, uint32_t seed);
-
-// The names of `names` in an order drawn from `seed`: lookups do not walk the
-// pool in the order it was filled.
-std::vector<const std::string*> BenchShuffled(const std::vector<std::string>& names, uint32_t seed);
-
-// The record that Snode writes, for the baselines that store it themselves.
-inline _snode BenchRecord(uint8_t type, int line) {
-    _snode record{};
-    record.type = type;
-    record.line = static_cast<uint16_t>(line);
-    return record;
 }
 
 #endif // QORGRAPH_BENCH_BENCH_H

@@ -1,95 +1,17 @@
 // Folding: BuildBinaryOperation on two constant operands beside doing the
-// same work directly (compute, check, intern, make the node with the typed
-// constructor). The operands are made and flagged inside the loop in both,
-// as a front end makes them.
+// same work directly (direct.cpp). The operands are made and flagged inside
+// the loop in both, as a front end makes them.
 #include "bench.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-// Folds per iteration; each makes two operands and one result.
-constexpr uint32_t kFoldOperations = 100'000;
-constexpr uint32_t kFoldNodes = 3 * kFoldOperations;
-constexpr int kFoldLine = 21;
-// Distinct left operands each case cycles through (a power of two), so that
-// the results are a handful of pooled entries in both columns.
-constexpr uint32_t kFoldValues = 8;
 // Room for a concatenation of the two longest operand texts.
 constexpr size_t kFoldTextRoom = 64;
 
-const int kIntegers[kFoldValues] = {1, 2, 3, 5, 8, 13, 21, 34};
-constexpr int kIntegerRight = 2;
-
-// Operand records and texts, writable because the constructors take them so.
-REAL64 realLefts[kFoldValues] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
-                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
-REAL64 realRight = {2.25, 1, 2};
-
-char textLefts[kFoldValues][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
-char textRight[] = "yz ";
-
-// Gives a literal node the constant flag, as the front end does.
-unsigned long FoldConstant(_sgraph* graph, unsigned long node) {
-    SnodeAt(graph, node).flags |= SNODE_CONSTANT;
-    return node;
-}
-
-// The folded result node: what the direct computation also makes.
-unsigned long FoldResult(_sgraph* graph, unsigned long node) {
-    SnodeAt(graph, node).flags = SNODE_CONSTANT;
-    return node;
-}
-
-unsigned long FoldIntegers(_sgraph* graph, uint32_t i, unsigned long* right) {
-    const unsigned long left =
-        FoldConstant(graph, SnodeInteger(graph, kIntegers[i % kFoldValues], kFoldLine));
-    *right = FoldConstant(graph, SnodeInteger(graph, kIntegerRight, kFoldLine));
-    return left;
-}
-
-unsigned long FoldReals(_sgraph* graph, uint32_t i, unsigned long* right) {
-    const unsigned long left =
-        FoldConstant(graph, SnodeReal(graph, &realLefts[i % kFoldValues], kFoldLine));
-    *right = FoldConstant(graph, SnodeReal(graph, &realRight, kFoldLine));
-    return left;
-}
-
-unsigned long FoldTexts(_sgraph* graph, uint32_t i, unsigned long* right) {
-    const unsigned long left =
-        FoldConstant(graph, SnodeString(graph, textLefts[i % kFoldValues], kFoldLine));
-    *right = FoldConstant(graph, SnodeString(graph, textRight, kFoldLine));
-    return left;
-}
-
-unsigned long DirectIntegerAdd(_sgraph* graph, unsigned long left, unsigned long right) {
-    int sum;
-    const auto a = static_cast<int>(SnodeAt(graph, left).value);
-    const auto b = static_cast<int>(SnodeAt(graph, right).value);
-    if (__builtin_add_overflow(a, b, &sum))
-        return 0;
-    return FoldResult(graph, SnodeInteger(graph, sum, SnodeAt(graph, left).line));
-}
-
-const REAL64* FoldReal(_sgraph* graph, unsigned long node) {
-    return reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
-}
-
-unsigned long DirectRealMultiply(_sgraph* graph, unsigned long left, unsigned long right) {
-    const REAL64* a = FoldReal(graph, left);
-    const REAL64* b = FoldReal(graph, right);
-    REAL64 product;
-    product.value = a->value * b->value;
-    if (!std::isfinite(product.value))
-        return 0;
-    product.digits = -1;
-    product.decimals = static_cast<int16_t>(a->decimals + b->decimals);
-    auto* pooled =
-        reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&product), sizeof product));
-    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
-}
-
+// The STRING + STRING fold written out: join on the stack, intern, make the
+// node with the folder's own constructor, which converts no characters.
 unsigned long DirectTextAdd(_sgraph* graph, unsigned long left, unsigned long right) {
     const auto* a = reinterpret_cast<const char*>(SnodeAt(graph, left).value);
     const auto* b = reinterpret_cast<const char*>(SnodeAt(graph, right).value);
@@ -101,15 +23,18 @@ unsigned long DirectTextAdd(_sgraph* graph, unsigned long left, unsigned long ri
     std::memcpy(sum, a, lengthA);
     std::memcpy(sum + lengthA, b, lengthB + 1);
     char* pooled = MPAlloc(sum, static_cast<unsigned long>(lengthA + lengthB + 1));
-    return FoldResult(graph, SnodeStringRaw(graph, pooled, SnodeAt(graph, left).line));
+    const unsigned long node = SnodeStringRaw(graph, pooled, SnodeAt(graph, left).line);
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    return node;
 }
 
-using FoldOperands = unsigned long (*)(_sgraph*, uint32_t, unsigned long*);
-using FoldDirect = unsigned long (*)(_sgraph*, unsigned long, unsigned long);
+// Folds per iteration; each makes two operands and one result.
+constexpr uint32_t kFoldOperations = 100'000;
+constexpr uint32_t kFoldNodes = BENCH_FOLD_NODES_EACH * kFoldOperations;
 
 // A fold through the library; the first result is checked to be a constant
 // of `type`, so the case never measures the unfolded path by mistake.
-void FoldLibrary(benchmark::State& state, FoldOperands operands, int op, NODETYPE type) {
+void FoldLibrary(benchmark::State& state, BenchFoldOperands operands, int op, NODETYPE type) {
     _sgraph* graph = BenchTouchedGraph(kFoldNodes);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -127,7 +52,7 @@ void FoldLibrary(benchmark::State& state, FoldOperands operands, int op, NODETYP
     SgraphDelete(graph);
 }
 
-void FoldDirectly(benchmark::State& state, FoldOperands operands, FoldDirect direct) {
+void FoldDirectly(benchmark::State& state, BenchFoldOperands operands, BenchFoldDirect direct) {
     _sgraph* graph = BenchTouchedGraph(kFoldNodes);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -149,21 +74,21 @@ void FoldUnits(benchmark::internal::Benchmark* bench) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(FoldLibrary, int_add, FoldIntegers, OP_ADD, NODE_INTEGER)
+BENCHMARK_CAPTURE(FoldLibrary, int_add, BenchIntegers, OP_ADD, NODE_INTEGER)
     ->Name("fold/int_add/BuildBinaryOperation")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldDirectly, int_add, FoldIntegers, DirectIntegerAdd)
+BENCHMARK_CAPTURE(FoldDirectly, int_add, BenchIntegers, BenchDirectIntegerAdd)
     ->Name("fold/int_add/direct")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldLibrary, real_mul, FoldReals, OP_MULTIPLY, NODE_REAL)
+BENCHMARK_CAPTURE(FoldLibrary, real_mul, BenchReals, OP_MULTIPLY, NODE_REAL)
     ->Name("fold/real_mul/BuildBinaryOperation")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldDirectly, real_mul, FoldReals, DirectRealMultiply)
+BENCHMARK_CAPTURE(FoldDirectly, real_mul, BenchReals, BenchDirectRealMultiply)
     ->Name("fold/real_mul/direct")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldLibrary, string_add, FoldTexts, OP_ADD, NODE_STRING)
+BENCHMARK_CAPTURE(FoldLibrary, string_add, BenchTexts, OP_ADD, NODE_STRING)
     ->Name("fold/string_add/BuildBinaryOperation")
     ->Apply(FoldUnits);
-BENCHMARK_CAPTURE(FoldDirectly, string_add, FoldTexts, DirectTextAdd)
+BENCHMARK_CAPTURE(FoldDirectly, string_add, BenchTexts, DirectTextAdd)
     ->Name("fold/string_add/direct")
     ->Apply(FoldUnits);

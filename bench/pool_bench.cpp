@@ -1,50 +1,14 @@
-// Interning: MPAlloc beside an unordered_set of string views over an arena,
-// the interning a front end would write with the standard library. Hits look
+// Interning: MPAlloc beside an unordered_set of string views over an arena
+// (BenchArena), the interning a front end would write with the standard library. Hits look
 // up strings already pooled; misses fill an empty pool. The pool's 4,099
 // buckets never grow, so at 64,000 strings its chains are about 16 long.
 #include "bench.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <string_view>
-#include <unordered_set>
-
 namespace {
 
-// Bytes of each arena chunk; a string never spans two.
-constexpr size_t kArenaChunk = 64 * 1024;
 // Seeds of the names and of the lookup order, fixed so every run is the same.
 constexpr uint32_t kPoolNameSeed = 7;
 constexpr uint32_t kPoolOrderSeed = 11;
-
-// The baseline: copies in arena chunks, a hash set of views over them.
-struct ArenaSet {
-    std::vector<std::unique_ptr<char[]>> chunks;
-    size_t used = kArenaChunk;
-    std::unordered_set<std::string_view> views;
-};
-
-char* ArenaCopy(ArenaSet& set, const char* data, size_t length) {
-    if (set.used + length > kArenaChunk) {
-        set.chunks.push_back(std::make_unique<char[]>(std::max(kArenaChunk, length)));
-        set.used = 0;
-    }
-    char* copy = set.chunks.back().get() + set.used;
-    std::memcpy(copy, data, length);
-    set.used += length;
-    return copy;
-}
-
-// The copy of equal bytes already interned, else a new copy: what MPAlloc does.
-const char* ArenaIntern(ArenaSet& set, const char* data, size_t length) {
-    const std::string_view key(data, length);
-    if (auto it = set.views.find(key); it != set.views.end())
-        return it->data();
-    char* copy = ArenaCopy(set, data, length);
-    set.views.insert(std::string_view(copy, length));
-    return copy;
-}
 
 // Each name with its terminating zero, as the folder interns texts.
 unsigned long PoolLength(const std::string& name) {
@@ -79,13 +43,13 @@ void PoolHitSet(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
     const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
-    ArenaSet set;
+    BenchArena set;
     for (const std::string& name : names)
-        ArenaIntern(set, name.c_str(), PoolLength(name));
+        BenchArenaIntern(set, name.c_str(), PoolLength(name));
     for (auto _ : state) {
         BenchTimed(state, [&] {
             for (const std::string* name : order)
-                benchmark::DoNotOptimize(ArenaIntern(set, name->c_str(), PoolLength(*name)));
+                benchmark::DoNotOptimize(BenchArenaIntern(set, name->c_str(), PoolLength(*name)));
         });
     }
     BenchItems(state, static_cast<double>(count));
@@ -112,10 +76,10 @@ void PoolMissSet(benchmark::State& state) {
     const std::vector<std::string> names = BenchNames(count, kPoolNameSeed);
     const std::vector<const std::string*> order = BenchShuffled(names, kPoolOrderSeed);
     for (auto _ : state) {
-        ArenaSet set;
+        BenchArena set;
         BenchTimed(state, [&] {
             for (const std::string* name : order)
-                benchmark::DoNotOptimize(ArenaIntern(set, name->c_str(), PoolLength(*name)));
+                benchmark::DoNotOptimize(BenchArenaIntern(set, name->c_str(), PoolLength(*name)));
         });
     }
     BenchItems(state, static_cast<double>(count));

@@ -18,17 +18,21 @@ namespace {
 enum class SummaryKind {
     kRatio,      // library time over baseline time, per item
     kDifference, // library time minus baseline time, per item, in ns
-    kSpread      // largest over smallest time per item across the sizes of one case
+    kSpread,     // largest over smallest time per item across the sizes of one case
+    kRatioSpread // at each size the ratio to the baseline at that size; largest over smallest
 };
 
 // A target of 0: reported without a target.
 constexpr double kNoTarget = 0;
+// The REAL * REAL fold's target: the 32-bit targets pass doubles and results
+// through memory and the x87, so they get more room.
+constexpr double kRealMultiplyTarget = sizeof(void*) == 8 ? 2.0 : 2.5;
 
 struct SummaryRow {
     SummaryKind kind;
     const char* label;
     const char* subject;  // benchmark name; for a spread, the name before "/<size>"
-    const char* baseline; // benchmark name; unused for a spread
+    const char* baseline; // benchmark name (as subject for kRatioSpread); unused for kSpread
     double target;        // the ratio, difference (ns) or spread it must stay at or under
 };
 
@@ -43,11 +47,11 @@ const SummaryRow kRows[] = {
      "SnodeSetLeftRight",
      "parse/BuildBinaryOperation", "parse/SnodeOperator", kNoTarget},
     {SummaryKind::kRatio, "parser's load: BuildBinaryOperation / vector push_back of the records",
-     "parse/BuildBinaryOperation", "parse/vector", kNoTarget},
+     "parse/BuildBinaryOperation", "parse/vector", 1.25},
     {SummaryKind::kRatio, "fold INTEGER + INTEGER: BuildBinaryOperation / direct",
-     "fold/int_add/BuildBinaryOperation", "fold/int_add/direct", kNoTarget},
+     "fold/int_add/BuildBinaryOperation", "fold/int_add/direct", 3.0},
     {SummaryKind::kRatio, "fold REAL * REAL: BuildBinaryOperation / direct",
-     "fold/real_mul/BuildBinaryOperation", "fold/real_mul/direct", 3.0},
+     "fold/real_mul/BuildBinaryOperation", "fold/real_mul/direct", kRealMultiplyTarget},
     {SummaryKind::kRatio, "fold STRING + STRING: BuildBinaryOperation / direct",
      "fold/string_add/BuildBinaryOperation", "fold/string_add/direct", kNoTarget},
     {SummaryKind::kDifference, "floating-point guard, the folder's: cost per guard (ns)",
@@ -87,14 +91,24 @@ const SummaryRow kRows[] = {
      "clone/tree_copy/SgraphClone", "clone/tree_copy/memcpy", kNoTarget},
     {SummaryKind::kRatio, "SgraphClone of a 1,000,000-member list / memcpy, per node",
      "clone/list/SgraphClone", "clone/list/memcpy", 4.0},
+    {SummaryKind::kRatio, "SgraphClone of the tree built children first / the walk of it",
+     "clone/tree/SgraphClone", "clone/tree/walk", 1.3},
+    {SummaryKind::kRatio, "SgraphClone of the tree laid out parents first / the walk of it",
+     "clone/tree_copy/SgraphClone", "clone/tree_copy/walk", 1.3},
+    {SummaryKind::kRatio, "SgraphClone of the list / the walk of it", "clone/list/SgraphClone",
+     "clone/list/walk", kNoTarget},
     {SummaryKind::kRatio, "StableMark over 100,000 items / plain loop of the comparisons",
      "mark/StableMark", "mark/loop", 1.2},
     {SummaryKind::kSpread, "scaling, build per node, 10k / 100k / 1M / 10M", "scale/build", nullptr,
      1.3},
     {SummaryKind::kSpread, "scaling, clone per node, 10k / 100k / 1M / 10M", "scale/clone", nullptr,
-     1.3},
+     kNoTarget},
     {SummaryKind::kSpread, "scaling, reset per node, 10k / 100k / 1M / 10M", "scale/reset", nullptr,
-     1.3},
+     kNoTarget},
+    {SummaryKind::kRatioSpread, "scaling, clone / memcpy at each size, 10k / 100k / 1M / 10M",
+     "scale/clone", "scale/memcpy", 1.3},
+    {SummaryKind::kRatioSpread, "scaling, reset / memcpy at each size, 10k / 100k / 1M / 10M",
+     "scale/reset", "scale/memcpy", 1.3},
     {SummaryKind::kSpread, "scaling, memcpy per record, 10k / 100k / 1M / 10M (reference)",
      "scale/memcpy", nullptr, kNoTarget},
 };
@@ -173,7 +187,10 @@ std::string Target(const SummaryRow& row) {
         return "-";
     char text[32];
     std::snprintf(text, sizeof text,
-                  row.kind == SummaryKind::kDifference ? "<= %.0f ns" : "<= %.2fx", row.target);
+                  row.kind == SummaryKind::kDifference ? "<= %.0f ns"
+                  : row.kind == SummaryKind::kRatio    ? "<= %.2fx"
+                                                       : "<= %.2fx spread",
+                  row.target);
     return text;
 }
 
@@ -181,6 +198,7 @@ void PrintRow(std::FILE* out, const SummaryRow& row) {
     char figure[32];
     std::string subject;
     std::string baseline = "-";
+    std::string ratios;
     double value = 0;
     switch (row.kind) {
     case SummaryKind::kRatio:
@@ -211,7 +229,30 @@ void PrintRow(std::FILE* out, const SummaryRow& row) {
         std::snprintf(figure, sizeof figure, "%.2fx spread", value);
         break;
     }
+    case SummaryKind::kRatioSpread: {
+        const auto series = Series(row.subject);
+        const auto floors = Series(row.baseline);
+        if (series.size() < 2 || series.size() != floors.size())
+            return;
+        double low = 0;
+        double high = 0;
+        for (size_t i = 0; i < series.size(); ++i) {
+            const double ratio = series[i].second / floors[i].second;
+            subject += (subject.empty() ? "" : " / ") + Ns(series[i].second);
+            baseline = (i == 0 ? "" : baseline + " / ") + Ns(floors[i].second);
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2fx", ratio);
+            ratios += (ratios.empty() ? "" : " / ") + std::string(text);
+            low = i == 0 ? ratio : std::min(low, ratio);
+            high = i == 0 ? ratio : std::max(high, ratio);
+        }
+        value = high / low;
+        std::snprintf(figure, sizeof figure, "%.2fx spread", value);
+        break;
     }
+    }
+    if (!ratios.empty())
+        baseline += " (ratios " + ratios + ")";
     std::fprintf(out, "| %s | %s | %s | %s | %s | %s |\n", row.label, subject.c_str(),
                  baseline.c_str(), figure, Target(row).c_str(), Met(value, row.target).c_str());
 }

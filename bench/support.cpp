@@ -1,9 +1,10 @@
-// Fixtures of the benchmark cases: touched graphs and reproducible names.
-#include "bench.h"
+// Fixtures of the timing cases: touched graphs, reproducible names, and the
+// standard library's interning.
+#include "fixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
-#include <unordered_set>
 
 namespace {
 
@@ -57,4 +58,19 @@ std::vector<const std::string*> BenchShuffled(const std::vector<std::string>& na
         order.push_back(&name);
     std::shuffle(order.begin(), order.end(), std::mt19937(seed));
     return order;
+}
+
+const char* BenchArenaIntern(BenchArena& set, const char* data, size_t length) {
+    const std::string_view key(data, length);
+    if (auto it = set.views.find(key); it != set.views.end())
+        return it->data();
+    if (set.used + length > BENCH_ARENA_CHUNK) {
+        set.chunks.push_back(std::make_unique<char[]>(std::max(BENCH_ARENA_CHUNK, length)));
+        set.used = 0;
+    }
+    char* copy = set.chunks.back().get() + set.used;
+    std::memcpy(copy, data, length);
+    set.used += length;
+    set.views.insert(std::string_view(copy, length));
+    return copy;
 }

@@ -6,6 +6,16 @@ target_compile_options(qor_warnings INTERFACE
   -Wall -Wextra -Wswitch -Wshadow -Wcast-align -Wundef
   $<$<BOOL:${QOR_WERROR}>:-Werror>)
 
+# No export of the project's shared libraries is ever replaced by another
+# definition at load time: they are reached through their plain C interfaces.
+# Saying so lets the compiler call and inline an export from the same file
+# directly instead of through the PLT (on ELF; a DLL binds its own calls
+# anyway). It matters most in the runtime library's constant objects, whose
+# methods call each other on every fold.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-fno-semantic-interposition)
+endif()
+
 # The exported names of qorgraph, collected family by family with
 # qor_exports() and compared with the library's dynamic symbols by a test.
 if(WIN32)

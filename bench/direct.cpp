@@ -1,0 +1,86 @@
+// Folding's operands, and what each fold does when written out directly:
+// compute, check, intern, make the node with the typed constructor. The
+// operands are made and flagged for each fold, as a front end makes them.
+#include "fixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int FOLD_LINE = 21;
+// Distinct left operands the cases cycle through (a power of two), so that
+// the results are a handful of pooled entries in both columns.
+constexpr uint32_t FOLD_VALUES = 8;
+
+constexpr int INTEGER_LEFTS[FOLD_VALUES] = {1, 2, 3, 5, 8, 13, 21, 34};
+constexpr int INTEGER_RIGHT = 2;
+
+// Operand records and texts, writable because the constructors take them so.
+REAL64 realLefts[FOLD_VALUES] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
+                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
+REAL64 realRight = {2.25, 1, 2};
+
+char textLefts[FOLD_VALUES][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
+char textRight[] = "yz ";
+
+// Gives a literal node the constant flag, as the front end does.
+unsigned long FoldConstant(_sgraph* graph, unsigned long node) {
+    SnodeAt(graph, node).flags |= SNODE_CONSTANT;
+    return node;
+}
+
+// The folded result node: what the direct computation also makes.
+unsigned long FoldResult(_sgraph* graph, unsigned long node) {
+    SnodeAt(graph, node).flags = SNODE_CONSTANT;
+    return node;
+}
+
+const REAL64* FoldReal(_sgraph* graph, unsigned long node) {
+    return reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
+}
+
+} // namespace
+
+unsigned long BenchIntegers(_sgraph* graph, uint32_t i, unsigned long* right) {
+    const unsigned long left =
+        FoldConstant(graph, SnodeInteger(graph, INTEGER_LEFTS[i % FOLD_VALUES], FOLD_LINE));
+    *right = FoldConstant(graph, SnodeInteger(graph, INTEGER_RIGHT, FOLD_LINE));
+    return left;
+}
+
+unsigned long BenchReals(_sgraph* graph, uint32_t i, unsigned long* right) {
+    const unsigned long left =
+        FoldConstant(graph, SnodeReal(graph, &realLefts[i % FOLD_VALUES], FOLD_LINE));
+    *right = FoldConstant(graph, SnodeReal(graph, &realRight, FOLD_LINE));
+    return left;
+}
+
+unsigned long BenchTexts(_sgraph* graph, uint32_t i, unsigned long* right) {
+    const unsigned long left =
+        FoldConstant(graph, SnodeString(graph, textLefts[i % FOLD_VALUES], FOLD_LINE));
+    *right = FoldConstant(graph, SnodeString(graph, textRight, FOLD_LINE));
+    return left;
+}
+
+unsigned long BenchDirectIntegerAdd(_sgraph* graph, unsigned long left, unsigned long right) {
+    int sum;
+    const auto a = static_cast<int>(SnodeAt(graph, left).value);
+    const auto b = static_cast<int>(SnodeAt(graph, right).value);
+    if (__builtin_add_overflow(a, b, &sum))
+        return 0;
+    return FoldResult(graph, SnodeInteger(graph, sum, SnodeAt(graph, left).line));
+}
+
+unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsigned long right) {
+    const REAL64* a = FoldReal(graph, left);
+    const REAL64* b = FoldReal(graph, right);
+    REAL64 product;
+    product.value = a->value * b->value;
+    if (!std::isfinite(product.value))
+        return 0;
+    product.digits = -1;
+    product.decimals = static_cast<int16_t>(a->decimals + b->decimals);
+    auto* pooled =
+        reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&product), sizeof product));
+    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
+}

@@ -1,0 +1,458 @@
+// qortime: the main cases of qorbench without Google Benchmark, for every
+// target (the Windows DLL under wine included). Each case runs beside its
+// baseline in alternating rounds, and the best round of each counts: on a
+// shared machine interference only ever adds time, and alternating gives
+// both the same share of whatever else runs. The figure is their ratio.
+//
+//   taskset -c 2 qortime [--rounds N]    the table (Markdown) on standard output
+//   qortime --smoke                      tiny counts: checks that every case
+//                                        does its work, says nothing of time
+#include "fixture.h"
+
+#include "fold/fpguard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Rounds of each side of a case unless --rounds says otherwise.
+constexpr int DEFAULT_ROUNDS = 15;
+constexpr int SMOKE_ROUNDS = 2;
+constexpr int MOST_ROUNDS = 1000;
+
+// A target of 0: reported without a target.
+constexpr double NO_TARGET = 0;
+constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
+
+// Distinct names of identifiers and leaves (a power of two), and their seeds.
+constexpr uint32_t SHAPE_NAMES = 256;
+constexpr uint32_t SHAPE_NAME_SEED = 3;
+constexpr uint32_t POOL_NAME_SEED = 7;
+constexpr uint32_t POOL_ORDER_SEED = 11;
+constexpr int PARSE_LINE = 40;
+
+// The counts of one run: full, or tiny for the smoke run.
+struct TimeCounts {
+    int rounds;
+    uint32_t parseOperations;
+    uint32_t folds;
+    uint32_t guards;
+    uint32_t cloneNodes;
+    std::vector<uint32_t> scaleNodes;
+    std::vector<uint32_t> poolNames;
+};
+
+const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS, 1'000'000, 100'000,
+                                100'000,        1'000'000, {10'000, 100'000, 1'000'000, 10'000'000},
+                                {1000, 4000}};
+const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000, 100, 100, 1000, {1000, 3000}, {100, 400}};
+
+enum class RowKind : uint8_t { Ratio, Difference, RatioSpread };
+
+struct TimeRow {
+    RowKind kind;
+    std::string label;
+    double library;  // ns per item; for a spread, the largest ratio
+    double baseline; // ns per item; for a spread, the smallest ratio
+    double target;
+    std::string detail; // the ratios at each size, for a spread
+};
+
+// A failed check of the smoke run: the case did not do its work.
+bool failed = false;
+
+void TimeCheck(bool holds, const char* what) {
+    if (holds)
+        return;
+    std::fprintf(stderr, "qortime: %s\n", what);
+    failed = true;
+}
+
+template <typename Work>
+double TimeOf(Work&& work) {
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - begin).count();
+}
+
+// A round is a callable answering the seconds of its timed region (it does
+// its own untimed resets). Rounds alternate; the best of each side counts.
+template <typename Library, typename Baseline>
+std::pair<double, double> TimeBest(int rounds, Library&& library, Baseline&& baseline) {
+    double bestLibrary = 0;
+    double bestBaseline = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const double a = library();
+        const double b = baseline();
+        bestLibrary = r == 0 ? a : std::min(bestLibrary, a);
+        bestBaseline = r == 0 ? b : std::min(bestBaseline, b);
+    }
+    return {bestLibrary, bestBaseline};
+}
+
+template <typename Library, typename Baseline>
+TimeRow TimeCompare(RowKind kind, const char* label, double items, double target, int rounds,
+                    Library&& library, Baseline&& baseline) {
+    const auto [a, b] = TimeBest(rounds, library, baseline);
+    return {kind, label, a * 1e9 / items, b * 1e9 / items, target, {}};
+}
+
+char* TimeName(const std::vector<std::string>& names, uint32_t i) {
+    return const_cast<char*>(names[i & (names.size() - 1)].c_str());
+}
+
+TimeRow TimeParse(const TimeCounts& counts) {
+    const uint32_t operations = counts.parseOperations;
+    const uint32_t nodes = 2 * operations + 1;
+    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, 1);
+    _sgraph* graph = BenchTouchedGraph(nodes);
+    std::vector<_snode> records(nodes + 1);
+    auto library = [&] {
+        SgraphReset(graph);
+        return TimeOf([&] { BenchSum(graph, operations, names); });
+    };
+    auto baseline = [&] {
+        records.resize(1);
+        const double seconds = TimeOf([&] {
+            _snode first = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
+            first.value = reinterpret_cast<intptr_t>(TimeName(names, 0));
+            records.push_back(first);
+            uint32_t sum = 1;
+            for (uint32_t i = 1; i <= operations; ++i) {
+                _snode term = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
+                term.value = reinterpret_cast<intptr_t>(TimeName(names, i));
+                records.push_back(term);
+                _snode op = BenchRecord(NODE_OPERATOR, PARSE_LINE);
+                op.value = OP_ADD;
+                op.left = sum;
+                op.right = static_cast<uint32_t>(records.size() - 1);
+                records.push_back(op);
+                sum = static_cast<uint32_t>(records.size() - 1);
+            }
+        });
+        TimeCheck(records.size() == nodes + 1, "parse baseline made the wrong number of records");
+        return seconds;
+    };
+    TimeRow row = TimeCompare(RowKind::Ratio,
+                              "parse: BuildBinaryOperation, unfoldable / push_back of the records",
+                              operations, 1.25, counts.rounds, library, baseline);
+    TimeCheck(graph->count == nodes + 1, "parse made the wrong number of nodes");
+    TimeCheck(SnodeAt(graph, nodes).type == NODE_OPERATOR, "parse folded an unfoldable sum");
+    SgraphDelete(graph);
+    return row;
+}
+
+TimeRow TimeFold(const TimeCounts& counts, const char* label, double target,
+                 BenchFoldOperands operands, int op, NODETYPE type, BenchFoldDirect direct) {
+    const uint32_t folds = counts.folds;
+    _sgraph* graph = BenchTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
+    auto library = [&] {
+        SgraphReset(graph);
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < folds; ++i) {
+                unsigned long right;
+                const unsigned long left = operands(graph, i, &right);
+                BuildBinaryOperation(graph, op, left, right);
+            }
+        });
+    };
+    auto folded = [&] {
+        return SnodeAt(graph, 3).type == type && SnodeAt(graph, 3).flags == SNODE_CONSTANT;
+    };
+    auto baseline = [&] {
+        TimeCheck(folded(), "the library did not fold");
+        SgraphReset(graph);
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < folds; ++i) {
+                unsigned long right;
+                const unsigned long left = operands(graph, i, &right);
+                direct(graph, left, right);
+            }
+        });
+    };
+    TimeRow row =
+        TimeCompare(RowKind::Ratio, label, folds, target, counts.rounds, library, baseline);
+    TimeCheck(folded(), "the direct computation did not make a constant");
+    SgraphDelete(graph);
+    return row;
+}
+
+// Operands read through volatile so that no multiply is folded or hoisted.
+volatile double guardLeft = 1.5;
+volatile double guardRight = 2.25;
+volatile double guardProduct;
+volatile int guardRaised;
+
+using GuardBegin = void (*)();
+using GuardEnd = bool (*)();
+
+TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, GuardBegin begin,
+                  GuardEnd end) {
+    const uint32_t guards = counts.guards;
+    auto library = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i) {
+                begin();
+                guardProduct = guardLeft * guardRight;
+                guardRaised = end();
+            }
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i)
+                guardProduct = guardLeft * guardRight;
+        });
+    };
+    TimeRow row =
+        TimeCompare(RowKind::Difference, label, guards, target, counts.rounds, library, baseline);
+    TimeCheck(guardRaised == 0, "a guard saw a fault in 1.5 * 2.25");
+    return row;
+}
+
+#if defined(__i386__)
+// Two ways to guard with the x87 alone, for reference on the 32-bit targets:
+// a reset of the unit at each end, and, since the register stack is empty at
+// every call, clearing the flags only when the status word shows one.
+const uint16_t X87_MASKED = 0x037F;
+// The home platform's default: four traps unmasked, 53-bit precision.
+const uint16_t X87_HOME = 0x0322;
+// All six flags, and the five that are faults (not inexact).
+constexpr uint16_t X87_FLAGS = 0x3F;
+constexpr uint16_t X87_FAULTS = 0x1F;
+
+__attribute__((noinline)) void X87ResetMasked() {
+    asm volatile("fninit\n\tfldcw %0" : : "m"(X87_MASKED) : "memory");
+}
+__attribute__((noinline)) bool X87ResetEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    X87ResetMasked();
+    return (status & X87_FAULTS) != 0;
+}
+__attribute__((noinline)) bool X87ClearEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_MASKED) : "memory");
+    if ((status & X87_FLAGS) != 0)
+        asm volatile("fnclex" : : : "memory");
+    return (status & X87_FAULTS) != 0;
+}
+void X87ClearBegin() {
+    X87ClearEnd();
+}
+// The same, leaving the home platform's control word at the end, as the
+// Windows guard must.
+__attribute__((noinline)) bool X87ClearHomeEnd() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_HOME) : "memory");
+    if ((status & X87_FLAGS) != 0)
+        asm volatile("fnclex" : : : "memory");
+    return (status & X87_FAULTS) != 0;
+}
+#endif
+
+TimeRow TimePool(const TimeCounts& counts, uint32_t count, const char* label) {
+    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    MemPoolDelete();
+    MemPoolInit();
+    BenchArena set;
+    for (const std::string& name : names) {
+        MPAlloc(const_cast<char*>(name.c_str()), static_cast<unsigned long>(name.size() + 1));
+        BenchArenaIntern(set, name.c_str(), name.size() + 1);
+    }
+    const char* last = nullptr;
+    auto library = [&] {
+        return TimeOf([&] {
+            for (const std::string* name : order)
+                last = MPAlloc(const_cast<char*>(name->c_str()),
+                               static_cast<unsigned long>(name->size() + 1));
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            for (const std::string* name : order)
+                last = BenchArenaIntern(set, name->c_str(), name->size() + 1);
+        });
+    };
+    TimeRow row = TimeCompare(RowKind::Ratio, label, count, 1.5, counts.rounds, library, baseline);
+    TimeCheck(last != nullptr && std::strcmp(last, order.back()->c_str()) == 0,
+              "a pool hit answered another string");
+    TimeCheck(set.views.size() == count, "the baseline's set missed a hit");
+    MemPoolDelete();
+    MemPoolInit();
+    return row;
+}
+
+using TimeBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std::string>&);
+
+TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, TimeBuilder build) {
+    const uint32_t nodes = counts.cloneNodes;
+    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, SHAPE_NAME_SEED);
+    _sgraph* source = Sgraph(nodes + 2);
+    const unsigned long root = build(source, nodes, names);
+    _sgraph* target = BenchTouchedGraph(nodes);
+    uint32_t visited = 0;
+    auto library = [&] {
+        SgraphReset(target);
+        return TimeOf([&] { SgraphClone(source, root, target); });
+    };
+    auto baseline = [&] { return TimeOf([&] { visited = BenchWalk(source, root); }); };
+    TimeRow row = TimeCompare(RowKind::Ratio, label, nodes, goal, counts.rounds, library, baseline);
+    TimeCheck(target->count == nodes + 1, "the clone does not have as many nodes as its source");
+    TimeCheck(visited == nodes, "the walk did not read every node");
+    SgraphDelete(target);
+    SgraphDelete(source);
+    return row;
+}
+
+// Clone or reset of a parser's sum at each size, over memcpy of as many
+// records between the same two arrays (already touched) at that size.
+enum class ScaleWork : uint8_t { Clone, Reset };
+
+TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
+    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, SHAPE_NAME_SEED);
+    TimeRow row{RowKind::RatioSpread, label, 0, 0, 1.3, {}};
+    for (const uint32_t size : counts.scaleNodes) {
+        const uint32_t terms = size / 2;
+        const uint32_t nodes = 2 * terms + 1;
+        _sgraph* source = BenchTouchedGraph(nodes);
+        _sgraph* target = BenchTouchedGraph(nodes);
+        const unsigned long root = BenchSum(source, terms, names);
+        auto library = [&] {
+            switch (work) {
+            case ScaleWork::Clone:
+                SgraphReset(target);
+                return TimeOf([&] { SgraphClone(source, root, target); });
+            case ScaleWork::Reset:
+                BenchSum(target, terms, names);
+                return TimeOf([&] { SgraphReset(target); });
+            }
+            return 0.0;
+        };
+        auto baseline = [&] {
+            return TimeOf([&] {
+                std::memcpy(&SnodeAt(target, 1), &SnodeAt(source, 1), nodes * sizeof(_snode));
+            });
+        };
+        const auto [a, b] = TimeBest(counts.rounds, library, baseline);
+        TimeCheck(SnodeAt(target, nodes).type == NODE_OPERATOR, "the scaled graph lost its root");
+        const double ratio = a / b;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s%.2fx (%.2f / %.2f ns)",
+                      row.detail.empty() ? "" : " / ", ratio, a * 1e9 / nodes, b * 1e9 / nodes);
+        row.detail += text;
+        row.library = row.library == 0 ? ratio : std::max(row.library, ratio);
+        row.baseline = row.baseline == 0 ? ratio : std::min(row.baseline, ratio);
+        SgraphDelete(target);
+        SgraphDelete(source);
+    }
+    return row;
+}
+
+void TimePrint(const TimeRow& row) {
+    char figure[32];
+    char target[32] = "-";
+    double value = 0;
+    std::string library;
+    std::string baseline;
+    char text[32];
+    switch (row.kind) {
+    case RowKind::Ratio:
+        value = row.library / row.baseline;
+        std::snprintf(figure, sizeof figure, "%.2fx", value);
+        std::snprintf(target, sizeof target, "<= %.2fx", row.target);
+        break;
+    case RowKind::Difference:
+        value = row.library - row.baseline;
+        std::snprintf(figure, sizeof figure, "%+.1f ns", value);
+        std::snprintf(target, sizeof target, "<= %.0f ns", row.target);
+        break;
+    case RowKind::RatioSpread:
+        value = row.library / row.baseline;
+        std::snprintf(figure, sizeof figure, "%.2fx spread", value);
+        std::snprintf(target, sizeof target, "<= %.2fx spread", row.target);
+        break;
+    }
+    if (row.kind == RowKind::RatioSpread) {
+        library = row.detail;
+        baseline = "memcpy";
+    } else {
+        std::snprintf(text, sizeof text, "%.2f", row.library);
+        library = text;
+        std::snprintf(text, sizeof text, "%.2f", row.baseline);
+        baseline = text;
+    }
+    const char* met = row.target == NO_TARGET ? "" : value <= row.target ? "met" : "MISSED";
+    if (row.target == NO_TARGET)
+        std::snprintf(target, sizeof target, "-");
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", row.label.c_str(), library.c_str(),
+                baseline.c_str(), figure, target, met);
+    std::fflush(stdout);
+}
+
+int TimeUsage() {
+    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d]\n", MOST_ROUNDS);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TimeCounts counts = FULL_COUNTS;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            counts = SMOKE_COUNTS;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            counts.rounds = std::atoi(argv[++i]);
+            if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
+                return TimeUsage();
+        } else {
+            return TimeUsage();
+        }
+    }
+    MemPoolInit();
+    std::printf("qortime: %d-bit, %zu-byte record, best of %d alternating rounds\n\n",
+                static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
+    std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    TimePrint(TimeParse(counts));
+    TimePrint(TimeFold(counts, "fold INTEGER + INTEGER / direct", 3.0, BenchIntegers, OP_ADD,
+                       NODE_INTEGER, BenchDirectIntegerAdd));
+    TimePrint(TimeFold(counts, "fold REAL * REAL / direct", REAL_MULTIPLY_TARGET, BenchReals,
+                       OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
+    TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
+                        25.0, FpGuardBegin, FpGuardEnd));
+#if defined(__i386__)
+    TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
+                        NO_TARGET, X87ResetMasked, X87ResetEnd));
+    TimePrint(TimeGuard(counts,
+                        "reference: an x87 guard of fnstsw + fldcw, fnclex only on a flag (ns)",
+                        NO_TARGET, X87ClearBegin, X87ClearEnd));
+    TimePrint(TimeGuard(counts, "reference: the same, ending in control word 0x0322 (ns)",
+                        NO_TARGET, X87ClearBegin, X87ClearHomeEnd));
+#endif
+    for (const uint32_t count : counts.poolNames) {
+        const std::string label =
+            "MPAlloc hits, " + std::to_string(count) + " strings / unordered_set over an arena";
+        TimePrint(TimePool(counts, count, label.c_str()));
+    }
+    TimePrint(TimeClone(counts, "SgraphClone of a tree built children first / its walk", 1.3,
+                        BenchTreeChildrenFirst));
+    TimePrint(TimeClone(counts, "SgraphClone of that tree laid out parents first / its walk", 1.3,
+                        BenchTreeParentsFirst));
+    TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
+    TimePrint(TimeScale(counts, ScaleWork::Clone, "clone / memcpy at each size"));
+    TimePrint(TimeScale(counts, ScaleWork::Reset, "reset / memcpy at each size"));
+    MemPoolDelete();
+    return failed ? 1 : 0;
+}
