@@ -63,10 +63,10 @@ size_t JoinBufferBytes(size_t first, size_t second) {
 // ---- the computed operations ----------------------------------------------
 
 double Product(double left, double right) {
-    return left * right;
+    return FpHomeProduct(left, right);
 }
 double Quotient(double left, double right) {
-    return left / right;
+    return FpHomeQuotient(left, right);
 }
 double Remainder(double left, double right) {
     return std::fmod(left, right);

@@ -129,7 +129,7 @@ void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doub
             counter = doubling ? counter * 2 : counter + 1;
             SnodeAt(graph, value).value = static_cast<int32_t>(counter);
         } else if (valueType == NODE_REAL) {
-            ConstSetReal(graph, value, ConstRealOf(graph, value) + CONST_REAL_STEP);
+            ConstSetReal(graph, value, FpHomeSum(ConstRealOf(graph, value), CONST_REAL_STEP));
         }
     }
 }

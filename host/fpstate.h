@@ -117,6 +117,27 @@ inline double FpFromBits(uint64_t bits) {
     return value;
 }
 
+// The home platform computes with doubles on the x87 at 64-bit precision and
+// rounds each result to a double when it stores it; SSE rounds the exact
+// result once. The two differ where the exact result lies near the middle of
+// two doubles (1 + (2^-53 + 2^-64) is 1.0 on the x87, the next double up on
+// SSE), so the x87 decides: these compute at extended precision (long double
+// is the x87's format on every x86 target) and round to a double, giving the
+// home platform's answer on every target. Call them inside the guard or a
+// masked section: the rounding to a double raises overflow and underflow.
+inline double FpHomeSum(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) + right);
+}
+inline double FpHomeDifference(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) - right);
+}
+inline double FpHomeProduct(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) * right);
+}
+inline double FpHomeQuotient(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) / right);
+}
+
 // The fields of a double's bits.
 constexpr uint64_t FP_SIGN_BIT = 0x8000000000000000;
 constexpr uint64_t FP_EXPONENT_BITS = 0x7FF0000000000000;

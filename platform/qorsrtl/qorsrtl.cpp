@@ -53,11 +53,14 @@ void NumericAddInto(ConObject* result, ConObject* left, ConObject* right, bool n
             return;
         }
     }
+    // As the home runtime computes it: on the x87 at 64-bit precision, then
+    // rounded to a double (long double is the x87's format on every x86
+    // target; SSE's single rounding differs near the middle of two doubles).
     // Volatile, so that the operation happens here, inside the caller's
-    // guard, and its double is rounded (on the x87 too) before it is kept.
-    volatile double a = left->getDouble();
-    volatile double b = right->getDouble();
-    volatile double value = negate ? a - b : a + b;
+    // guard, and its double is rounded before it is kept.
+    volatile long double a = left->getDouble();
+    volatile long double b = right->getDouble();
+    volatile double value = static_cast<double>(negate ? a - b : a + b);
     const long decimals = std::max(left->decimals, right->decimals);
     ConAs<ConNumericFloatObject>(result)->init(value, CON_NO_DIGITS, decimals);
 }

@@ -159,6 +159,35 @@ void Unary(_sgraph* graph, const std::deque<Operand>& operands) {
     }
 }
 
+// Operands whose exact result lies near the middle of two doubles, where
+// rounding once (SSE) and rounding to the x87's 64 bits first (the home
+// platform) give neighbouring doubles: every target answers the x87's.
+struct RoundingCase {
+    int code;
+    uint64_t left;
+    uint64_t right;
+};
+
+constexpr RoundingCase ROUNDING_CASES[] = {
+    {43, 0x3FF0000000000000, 0x3CA0020000000000}, // 1 + (2^-53 + 2^-64)
+    {45, 0x3FF0000000000000, 0xBCA0020000000000}, // 1 - -(2^-53 + 2^-64)
+    {42, 0x3FF27365A6456BA5, 0x3FF63FDAF7759A4F},
+    {47, 0x3FFD226507F9AA36, 0x3FF22F7BC3A3929B},
+};
+
+void Rounding(_sgraph* graph) {
+    for (const RoundingCase& c : ROUNDING_CASES) {
+        const OperandClass left = {"", c.left, false, 0};
+        const OperandClass right = {"", c.right, false, 0};
+        const unsigned long l = Make(graph, {&left, true});
+        const unsigned long r = Make(graph, {&right, true});
+        char what[64];
+        std::snprintf(what, sizeof what, "%d REAL 0x%016" PRIX64 ", REAL 0x%016" PRIX64, c.code,
+                      c.left, c.right);
+        Print(what, Result(graph, BuildBinaryOperation(graph, c.code, l, r)));
+    }
+}
+
 // Every byte through SnodeString and through a folded CHR, under option 37
 // and under option 38 (one at a time).
 void Conversions(_sgraph* graph) {
@@ -313,6 +342,7 @@ int main(int argc, char** argv) {
         const std::deque<Operand> operands = Operands();
         Binary(graph, operands);
         Unary(graph, operands);
+        Rounding(graph);
     }
     SgraphDelete(graph);
     MemPoolDelete();
