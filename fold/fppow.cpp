@@ -100,9 +100,12 @@ long double X87RuntimeZero() {
 }
 
 // `value` stored as a double: the one rounding, which raises overflow and
-// underflow.
+// underflow. The double is then loaded as the 32-bit targets return it, in
+// an x87 register, so that a subnormal outcome raises the denormal-operand
+// flag on x86-64 as well.
 double Stored(long double value) {
-    return FpFromBits(FpSettle(static_cast<double>(value)));
+    const double stored = FpFromBits(FpSettle(static_cast<double>(value)));
+    return static_cast<double>(X87Load(stored));
 }
 
 // base^exponent for a finite positive `base` and a finite nonzero exponent,
