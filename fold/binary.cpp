@@ -72,7 +72,7 @@ double Remainder(double left, double right) {
     return std::fmod(left, right);
 }
 double Power(double left, double right) {
-    return std::pow(left, right);
+    return FpHomePower(left, right);
 }
 
 // ---- the operator-by-type matrix ------------------------------------------

@@ -49,4 +49,10 @@ bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome);
 // a signalling NaN comes out quiet. SSE moves the bits as they are.
 uint64_t FpHomeMoved(uint64_t bits);
 
+// left ** right as the folder computes it, the same bits on every target:
+// on the x87 at extended precision by the library's own code, rounded to a
+// double once (within 1 ulp for ordinary operands), with C99's special cases
+// and their flags. Call it inside the guard.
+double FpHomePower(double left, double right);
+
 #endif // QORGRAPH_FOLD_FPGUARD_H

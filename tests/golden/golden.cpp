@@ -175,17 +175,77 @@ constexpr RoundingCase ROUNDING_CASES[] = {
     {47, 0x3FFD226507F9AA36, 0x3FF22F7BC3A3929B},
 };
 
+// Ordinary powers, given as bits, each result checked against a
+// high-precision reference (all within half an ulp): the folder computes its
+// power itself, so a target whose power drifts in the last bit fails here.
+// The C libraries' pow give another neighbouring double for the second group.
+constexpr uint64_t POWER_CASES[][2] = {
+    // spread over bases 2^-7..2^6 and exponents +-2^-15..2^4
+    {0x3F837357AE2CC59B, 0x3FC93DF8432A8BE5},
+    {0x4034AC111963FAE3, 0x402F9E48AA88EF9D},
+    {0x3FA56B5AB312CF97, 0xBF00355E2E805617},
+    {0x4036253316823466, 0x3FE4382649082FDD},
+    {0x3FAA29BECD116567, 0x3F938D1589BD8CD1},
+    {0x4008DBBFC62B8365, 0x3FFC02D69CE25EB9},
+    {0x405CED33A9169F09, 0xBFB70A72E8297517},
+    {0x3F913FC8120EF5AE, 0x3FD42E3092754202},
+    {0x403CA3131407B2C6, 0xC03D6687E3671F7B},
+    {0x3FBD494B0DAEBD3B, 0x3F5C79A02751315C},
+    {0x3FFBFAD8B535C2AD, 0x3F420C1DF67C6D2C},
+    {0x405DDAB018159F09, 0xBF7E7155B724B11B},
+    {0x3FF2233E150ED347, 0x401C33D660C2629F},
+    {0x403AD424780AD9DF, 0xBF0F2CC599066E1B},
+    {0x404216F246A22122, 0xBF89AB3BB778933B},
+    {0x3F84419A1F233320, 0xBF2631479A785FBC},
+    {0x40533AA129452F73, 0xBF9E03BF3537129E},
+    {0x3F82458180E49A0D, 0x401BD0C92343AED9},
+    {0x403368A289DAB036, 0x3FA86AACE852A2C7},
+    {0x404CFA70C969E36C, 0x402BD0AD5E9CB5FD},
+    {0x400AFBFC8BCC406C, 0xBF0E4AC57039046B},
+    {0x3FB6CF52EE68A9CE, 0x3F9DCBE489BF97CB},
+    {0x4053A779CEF9FAF9, 0x3F88DF7948B07F62},
+    {0x4043ACF2B6DC6FBC, 0x40320A602BECF7D3},
+    {0x404C5A032911F801, 0x3F9A02DAD29D8806},
+    // where glibc's pow rounds to the other neighbour
+    {0x3FCD1ED1E8B5AC73, 0x3F71AB2C5D348E5C},
+    {0x402CB109EEDFE712, 0xBF4DE3987C8808E4},
+    {0x405FE0565A4B4247, 0x3FFD3A606B364689},
+    {0x3FF8FAEE5FFB4F0B, 0xBF9EBDC084B3D623},
+    {0x40315C44B4D5A070, 0x3FC540F4DFC0AF1E},
+    {0x3FFAD4A204D2D461, 0x3FDFD93DB71CEB5A},
+    {0x3FD245D875F6F6AD, 0x3F8F9FD4B9FDFA20},
+    {0x3FB4CBC9D7844601, 0x3F509A38D0C23C50},
+    {0x3FDDB48AA9519DE2, 0xC01B8BC822A46415},
+    {0x4012CD5C69AFB640, 0xC0083EEDC7BAB0DE},
+    // a huge and a tiny result, a base near 1 with a large exponent, negative
+    // bases with an odd and an even exponent
+    {0x1C90B750D88ABCC4, 0xBFFB725856057BCC},
+    {0x49CC740A0253954B, 0xC0159E0ACF2FBAE0},
+    {0x3FEFFFFFD5095499, 0xC107D7A9D87056F0},
+    {0xBFF000006B584BD2, 0x406FA00000000000},
+    {0xBFEFFFFFAACADCB3, 0xC062C00000000000},
+};
+
+// One fold of two REAL operands given as bits.
+void Bits(_sgraph* graph, int code, uint64_t leftBits, uint64_t rightBits) {
+    const OperandClass left = {"", leftBits, false, 0};
+    const OperandClass right = {"", rightBits, false, 0};
+    const unsigned long l = Make(graph, {&left, true});
+    const unsigned long r = Make(graph, {&right, true});
+    char what[64];
+    std::snprintf(what, sizeof what, "%d REAL 0x%016" PRIX64 ", REAL 0x%016" PRIX64, code, leftBits,
+                  rightBits);
+    Print(what, Result(graph, BuildBinaryOperation(graph, code, l, r)));
+}
+
 void Rounding(_sgraph* graph) {
-    for (const RoundingCase& c : ROUNDING_CASES) {
-        const OperandClass left = {"", c.left, false, 0};
-        const OperandClass right = {"", c.right, false, 0};
-        const unsigned long l = Make(graph, {&left, true});
-        const unsigned long r = Make(graph, {&right, true});
-        char what[64];
-        std::snprintf(what, sizeof what, "%d REAL 0x%016" PRIX64 ", REAL 0x%016" PRIX64, c.code,
-                      c.left, c.right);
-        Print(what, Result(graph, BuildBinaryOperation(graph, c.code, l, r)));
-    }
+    for (const RoundingCase& c : ROUNDING_CASES)
+        Bits(graph, c.code, c.left, c.right);
+}
+
+void Powers(_sgraph* graph) {
+    for (const auto& c : POWER_CASES)
+        Bits(graph, OP_POWER, c[0], c[1]);
 }
 
 // Every byte through SnodeString and through a folded CHR, under option 37
@@ -343,6 +403,7 @@ int main(int argc, char** argv) {
         Binary(graph, operands);
         Unary(graph, operands);
         Rounding(graph);
+        Powers(graph);
     }
     SgraphDelete(graph);
     MemPoolDelete();
