@@ -14,13 +14,6 @@ inline ConObject* ConSlot(ConStorage& storage) {
     return reinterpret_cast<ConObject*>(storage.bytes);
 }
 
-// The storage of `object` as an object of class T, for T::init: the one
-// place where the folder names an object by a class it is not yet.
-template <typename T>
-T* ConAs(ConObject* object) {
-    return reinterpret_cast<T*>(object);
-}
-
 // `object` after an init has made a new object in its storage.
 inline ConObject* ConLive(ConObject* object) {
     return std::launder(object);

@@ -29,12 +29,6 @@ int Truth(bool value) {
     return value ? 1 : 0;
 }
 
-// The storage of `object` as an object of class T, for T::init.
-template <typename T>
-T* ConAs(ConObject* object) {
-    return reinterpret_cast<T*>(object);
-}
-
 // The sum or difference of two numeric objects into `result`: an integer
 // object when both are integers and the exact result fits 32 bits, else a
 // float object whose double is computed in the caller's floating-point

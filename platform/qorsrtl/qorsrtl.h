@@ -155,4 +155,11 @@ class QORSRTL_API ConNumericFloatObject : public ConNumericObject {
     double value_;
 };
 
+// The storage of `object` as an object of class T, for T::init: the one place
+// where a caller names an object by a class its storage is not yet.
+template <typename T>
+T* ConAs(ConObject* object) {
+    return reinterpret_cast<T*>(object);
+}
+
 #endif // QORSRTL_H
