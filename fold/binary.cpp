@@ -347,9 +347,7 @@ unsigned long FoldBinary(_sgraph* graph, int op, unsigned long left, unsigned lo
 // The unfolded operation: an OPERATOR node over the two operands.
 unsigned long BinaryOperatorNode(_sgraph* graph, int op, unsigned long left, unsigned long right,
                                  int line) {
-    const unsigned long node = SnodeOperator(graph, op, line);
-    SnodeSetLeftRight(graph, node, left, right);
-    return node;
+    return SnodeOperatorOver(graph, op, left, right, line);
 }
 
 } // namespace
