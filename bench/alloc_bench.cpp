@@ -7,61 +7,61 @@
 namespace {
 
 // Nodes handed out per iteration.
-constexpr uint32_t kAllocNodes = 10'000'000;
+constexpr uint32_t ALLOC_NODES = 10'000'000;
 // Line number given to every node; any value does.
-constexpr int kAllocLine = 12;
+constexpr int ALLOC_LINE = 12;
 // The capacity the growing graph starts from, the smallest there is.
-constexpr unsigned int kAllocFirstCapacity = 2;
+constexpr unsigned int ALLOC_FIRST_CAPACITY = 2;
 
 void AllocResetSnode(benchmark::State& state) {
-    _sgraph* graph = BenchTouchedGraph(kAllocNodes);
+    _sgraph* graph = BenchTouchedGraph(ALLOC_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kAllocNodes; ++i)
-                Snode(graph, NODE_IDENTIFIER, kAllocLine);
+            for (uint32_t i = 0; i < ALLOC_NODES; ++i)
+                Snode(graph, NODE_IDENTIFIER, ALLOC_LINE);
         });
         SgraphReset(graph);
     }
-    BenchItems(state, kAllocNodes);
+    BenchItems(state, ALLOC_NODES);
     SgraphDelete(graph);
 }
 
 void AllocResetVector(benchmark::State& state) {
-    std::vector<_snode> nodes(kAllocNodes);
+    std::vector<_snode> nodes(ALLOC_NODES);
     nodes.clear();
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kAllocNodes; ++i)
-                nodes.push_back(BenchRecord(NODE_IDENTIFIER, kAllocLine));
+            for (uint32_t i = 0; i < ALLOC_NODES; ++i)
+                nodes.push_back(BenchRecord(NODE_IDENTIFIER, ALLOC_LINE));
         });
         benchmark::DoNotOptimize(nodes.data());
         nodes.clear();
     }
-    BenchItems(state, kAllocNodes);
+    BenchItems(state, ALLOC_NODES);
 }
 
 void AllocGrowSnode(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            _sgraph* graph = Sgraph(kAllocFirstCapacity);
-            for (uint32_t i = 0; i < kAllocNodes; ++i)
-                Snode(graph, NODE_IDENTIFIER, kAllocLine);
+            _sgraph* graph = Sgraph(ALLOC_FIRST_CAPACITY);
+            for (uint32_t i = 0; i < ALLOC_NODES; ++i)
+                Snode(graph, NODE_IDENTIFIER, ALLOC_LINE);
             SgraphDelete(graph);
         });
     }
-    BenchItems(state, kAllocNodes);
+    BenchItems(state, ALLOC_NODES);
 }
 
 void AllocGrowVector(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
             std::vector<_snode> nodes;
-            for (uint32_t i = 0; i < kAllocNodes; ++i)
-                nodes.push_back(BenchRecord(NODE_IDENTIFIER, kAllocLine));
+            for (uint32_t i = 0; i < ALLOC_NODES; ++i)
+                nodes.push_back(BenchRecord(NODE_IDENTIFIER, ALLOC_LINE));
             benchmark::DoNotOptimize(nodes.data());
         });
     }
-    BenchItems(state, kAllocNodes);
+    BenchItems(state, ALLOC_NODES);
 }
 
 } // namespace

@@ -11,9 +11,9 @@
 namespace {
 
 // Nodes of the tree and members of the list.
-constexpr uint32_t kCloneNodes = 1'000'000;
+constexpr uint32_t CLONE_NODES = 1'000'000;
 // Distinct names of the leaves (a power of two).
-constexpr uint32_t kCloneNames = 256;
+constexpr uint32_t CLONE_NAMES = 256;
 
 using CloneBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std::string>&);
 
@@ -24,23 +24,23 @@ struct CloneSource {
 };
 
 CloneSource CloneMake(CloneBuilder build) {
-    const std::vector<std::string> names = BenchNames(kCloneNames, 3);
-    _sgraph* graph = Sgraph(kCloneNodes + 2);
-    return {graph, build(graph, kCloneNodes, names)};
+    const std::vector<std::string> names = BenchNames(CLONE_NAMES, 3);
+    _sgraph* graph = Sgraph(CLONE_NODES + 2);
+    return {graph, build(graph, CLONE_NODES, names)};
 }
 
 void CloneSgraphClone(benchmark::State& state, CloneBuilder build) {
     const CloneSource source = CloneMake(build);
-    _sgraph* target = BenchTouchedGraph(kCloneNodes);
+    _sgraph* target = BenchTouchedGraph(CLONE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
             benchmark::DoNotOptimize(SgraphClone(source.graph, source.root, target));
         });
-        if (target->count != kCloneNodes + 1)
+        if (target->count != CLONE_NODES + 1)
             state.SkipWithError("the copy does not have as many nodes as its source");
         SgraphReset(target);
     }
-    BenchItems(state, kCloneNodes);
+    BenchItems(state, CLONE_NODES);
     SgraphDelete(target);
     SgraphDelete(source.graph);
 }
@@ -50,23 +50,23 @@ void CloneWalk(benchmark::State& state, CloneBuilder build) {
     for (auto _ : state) {
         uint32_t visited = 0;
         BenchTimed(state, [&] { visited = BenchWalk(source.graph, source.root); });
-        if (visited != kCloneNodes)
+        if (visited != CLONE_NODES)
             state.SkipWithError("the walk did not read every node");
     }
-    BenchItems(state, kCloneNodes);
+    BenchItems(state, CLONE_NODES);
     SgraphDelete(source.graph);
 }
 
 void CloneMemcpy(benchmark::State& state, CloneBuilder build) {
     const CloneSource source = CloneMake(build);
-    std::vector<_snode> target(kCloneNodes);
+    std::vector<_snode> target(CLONE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            std::memcpy(target.data(), &SnodeAt(source.graph, 1), kCloneNodes * sizeof(_snode));
+            std::memcpy(target.data(), &SnodeAt(source.graph, 1), CLONE_NODES * sizeof(_snode));
             benchmark::ClobberMemory();
         });
     }
-    BenchItems(state, kCloneNodes);
+    BenchItems(state, CLONE_NODES);
     SgraphDelete(source.graph);
 }
 

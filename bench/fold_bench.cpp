@@ -8,7 +8,7 @@
 namespace {
 
 // Room for a concatenation of the two longest operand texts.
-constexpr size_t kFoldTextRoom = 64;
+constexpr size_t FOLD_TEXT_ROOM = 64;
 
 // The STRING + STRING fold written out: join on the stack, intern, make the
 // node with the folder's own constructor, which converts no characters.
@@ -17,7 +17,7 @@ unsigned long DirectTextAdd(_sgraph* graph, unsigned long left, unsigned long ri
     const auto* b = reinterpret_cast<const char*>(SnodeAt(graph, right).value);
     const size_t lengthA = std::strlen(a);
     const size_t lengthB = std::strlen(b);
-    char sum[kFoldTextRoom];
+    char sum[FOLD_TEXT_ROOM];
     if (lengthA + lengthB >= sizeof sum)
         return 0;
     std::memcpy(sum, a, lengthA);
@@ -29,16 +29,16 @@ unsigned long DirectTextAdd(_sgraph* graph, unsigned long left, unsigned long ri
 }
 
 // Folds per iteration; each makes two operands and one result.
-constexpr uint32_t kFoldOperations = 100'000;
-constexpr uint32_t kFoldNodes = BENCH_FOLD_NODES_EACH * kFoldOperations;
+constexpr uint32_t FOLD_OPERATIONS = 100'000;
+constexpr uint32_t FOLD_NODES = BENCH_FOLD_NODES_EACH * FOLD_OPERATIONS;
 
 // A fold through the library; the first result is checked to be a constant
 // of `type`, so the case never measures the unfolded path by mistake.
 void FoldLibrary(benchmark::State& state, BenchFoldOperands operands, int op, NODETYPE type) {
-    _sgraph* graph = BenchTouchedGraph(kFoldNodes);
+    _sgraph* graph = BenchTouchedGraph(FOLD_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kFoldOperations; ++i) {
+            for (uint32_t i = 0; i < FOLD_OPERATIONS; ++i) {
                 unsigned long right;
                 const unsigned long left = operands(graph, i, &right);
                 benchmark::DoNotOptimize(BuildBinaryOperation(graph, op, left, right));
@@ -48,15 +48,15 @@ void FoldLibrary(benchmark::State& state, BenchFoldOperands operands, int op, NO
             state.SkipWithError("the operation did not fold");
         SgraphReset(graph);
     }
-    BenchItems(state, kFoldOperations);
+    BenchItems(state, FOLD_OPERATIONS);
     SgraphDelete(graph);
 }
 
 void FoldDirectly(benchmark::State& state, BenchFoldOperands operands, BenchFoldDirect direct) {
-    _sgraph* graph = BenchTouchedGraph(kFoldNodes);
+    _sgraph* graph = BenchTouchedGraph(FOLD_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kFoldOperations; ++i) {
+            for (uint32_t i = 0; i < FOLD_OPERATIONS; ++i) {
                 unsigned long right;
                 const unsigned long left = operands(graph, i, &right);
                 benchmark::DoNotOptimize(direct(graph, left, right));
@@ -64,7 +64,7 @@ void FoldDirectly(benchmark::State& state, BenchFoldOperands operands, BenchFold
         });
         SgraphReset(graph);
     }
-    BenchItems(state, kFoldOperations);
+    BenchItems(state, FOLD_OPERATIONS);
     SgraphDelete(graph);
 }
 

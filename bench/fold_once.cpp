@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr long kDefaultFolds = 1000;
+constexpr long DEFAULT_FOLDS = 1000;
 // More folds than this would not fit the graph's 32-bit counters.
-constexpr long kMostFolds = 100'000'000;
-constexpr int kLine = 12;
+constexpr long MOST_FOLDS = 100'000'000;
+constexpr int LINE = 12;
 
 unsigned long OnceConstant(_sgraph* graph, int value) {
-    const unsigned long node = SnodeInteger(graph, value, kLine);
+    const unsigned long node = SnodeInteger(graph, value, LINE);
     SnodeAt(graph, node).flags |= SNODE_CONSTANT;
     return node;
 }
@@ -24,9 +24,9 @@ unsigned long OnceConstant(_sgraph* graph, int value) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const long folds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : kDefaultFolds;
-    if (folds < 1 || folds > kMostFolds) {
-        std::fprintf(stderr, "usage: fold_once [folds, 1 to %ld]\n", kMostFolds);
+    const long folds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : DEFAULT_FOLDS;
+    if (folds < 1 || folds > MOST_FOLDS) {
+        std::fprintf(stderr, "usage: fold_once [folds, 1 to %ld]\n", MOST_FOLDS);
         return 2;
     }
     MemPoolInit();

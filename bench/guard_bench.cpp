@@ -16,10 +16,10 @@
 namespace {
 
 // Guarded multiplies per iteration.
-constexpr uint32_t kGuardRounds = 100'000;
+constexpr uint32_t GUARD_ROUNDS = 100'000;
 
 // The faults a folded computation must not raise; inexact alone is no fault.
-constexpr int kGuardFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
+constexpr int GUARD_FAULTS = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW;
 
 // Operands read through volatile so that no multiply is folded or hoisted.
 volatile double guardLeft = 1.5;
@@ -30,66 +30,66 @@ volatile int guardRaised;
 void GuardNone(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kGuardRounds; ++i)
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i)
                 guardProduct = guardLeft * guardRight;
         });
     }
-    BenchItems(state, kGuardRounds);
+    BenchItems(state, GUARD_ROUNDS);
 }
 
 void GuardFenv(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
                 std::feclearexcept(FE_ALL_EXCEPT);
                 guardProduct = guardLeft * guardRight;
-                guardRaised = std::fetestexcept(kGuardFaults);
+                guardRaised = std::fetestexcept(GUARD_FAULTS);
                 std::fesetenv(FE_DFL_ENV);
             }
         });
     }
-    BenchItems(state, kGuardRounds);
+    BenchItems(state, GUARD_ROUNDS);
 }
 
 void GuardLibrary(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
                 FpGuardBegin();
                 guardProduct = guardLeft * guardRight;
                 guardRaised = FpGuardEnd();
             }
         });
     }
-    BenchItems(state, kGuardRounds);
+    BenchItems(state, GUARD_ROUNDS);
 }
 
 #ifdef BENCH_HAVE_MXCSR
 // MXCSR with every exception masked, round to nearest and no flag set: the
 // default state, entered before the computation and restored after it.
-constexpr unsigned int kMxcsrDefault = 0x1F80;
+constexpr unsigned int MXCSR_DEFAULT = 0x1F80;
 // Invalid, denormal, zero-divide, overflow and underflow flags (not precision).
-constexpr unsigned int kMxcsrFaults = 0x1F;
+constexpr unsigned int MXCSR_FAULTS = 0x1F;
 
 void GuardMxcsr(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kGuardRounds; ++i) {
-                _mm_setcsr(kMxcsrDefault);
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
+                _mm_setcsr(MXCSR_DEFAULT);
                 guardProduct = guardLeft * guardRight;
-                guardRaised = static_cast<int>(_mm_getcsr() & kMxcsrFaults);
-                _mm_setcsr(kMxcsrDefault);
+                guardRaised = static_cast<int>(_mm_getcsr() & MXCSR_FAULTS);
+                _mm_setcsr(MXCSR_DEFAULT);
             }
         });
     }
-    BenchItems(state, kGuardRounds);
+    BenchItems(state, GUARD_ROUNDS);
 }
 
 // The guard's parts one by one, each around the same multiply, so that the
 // cost of a guard can be split into the instructions it is made of.
 volatile uint32_t guardCsr;
 volatile uint16_t guardWord;
-const uint16_t kX87MaskedControl = 0x037F;
+const uint16_t X87_MASKED_CONTROL = 0x037F;
 
 void GuardPartStmxcsr() {
     uint32_t csr;
@@ -97,7 +97,7 @@ void GuardPartStmxcsr() {
     guardCsr = csr;
 }
 void GuardPartLdmxcsr() {
-    const uint32_t csr = kMxcsrDefault;
+    const uint32_t csr = MXCSR_DEFAULT;
     asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
 }
 void GuardPartFnstsw() {
@@ -114,7 +114,7 @@ void GuardPartFnclex() {
     asm volatile("fnclex" : : : "memory");
 }
 void GuardPartFldcw() {
-    asm volatile("fldcw %0" : : "m"(kX87MaskedControl) : "memory");
+    asm volatile("fldcw %0" : : "m"(X87_MASKED_CONTROL) : "memory");
 }
 
 using GuardPart = void (*)();
@@ -122,13 +122,13 @@ using GuardPart = void (*)();
 void GuardParts(benchmark::State& state, GuardPart part) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            for (uint32_t i = 0; i < kGuardRounds; ++i) {
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
                 part();
                 guardProduct = guardLeft * guardRight;
             }
         });
     }
-    BenchItems(state, kGuardRounds);
+    BenchItems(state, GUARD_ROUNDS);
 }
 #endif
 

@@ -11,10 +11,10 @@ namespace {
 
 // The summary needs the console output; another format goes out unchanged.
 bool ConsoleFormat(int argc, char** argv) {
-    constexpr char kFormat[] = "--benchmark_format=";
+    constexpr char FORMAT[] = "--benchmark_format=";
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], kFormat, sizeof kFormat - 1) == 0)
-            return std::strcmp(argv[i] + sizeof kFormat - 1, "console") == 0;
+        if (std::strncmp(argv[i], FORMAT, sizeof FORMAT - 1) == 0)
+            return std::strcmp(argv[i] + sizeof FORMAT - 1, "console") == 0;
     }
     return true;
 }

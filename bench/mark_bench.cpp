@@ -7,13 +7,13 @@
 namespace {
 
 // Items of the table, each naming an IDENTIFIER node of its own name.
-constexpr uint32_t kMarkItems = 100'000;
-constexpr int kMarkLine = 9;
-constexpr uint32_t kMarkNameSeed = 5;
+constexpr uint32_t MARK_ITEMS = 100'000;
+constexpr int MARK_LINE = 9;
+constexpr uint32_t MARK_NAME_SEED = 5;
 // The item whose name (in other case) StableMark is asked for.
-constexpr uint32_t kMarkWanted = kMarkItems / 2;
+constexpr uint32_t MARK_WANTED = MARK_ITEMS / 2;
 
-// A table over a graph of kMarkItems identifiers, and the query node.
+// A table over a graph of MARK_ITEMS identifiers, and the query node.
 struct MarkFixture {
     std::vector<std::string> names;
     std::string wanted;
@@ -32,14 +32,14 @@ std::string MarkSwapCase(std::string name) {
 }
 
 void MarkSetUp(MarkFixture& fixture) {
-    fixture.names = BenchNames(kMarkItems, kMarkNameSeed);
-    fixture.wanted = MarkSwapCase(fixture.names[kMarkWanted]);
-    fixture.graph = Sgraph(kMarkItems + 3);
+    fixture.names = BenchNames(MARK_ITEMS, MARK_NAME_SEED);
+    fixture.wanted = MarkSwapCase(fixture.names[MARK_WANTED]);
+    fixture.graph = Sgraph(MARK_ITEMS + 3);
     fixture.table = Stable(2, fixture.graph);
     for (const std::string& name : fixture.names)
         Sitem(fixture.table,
-              SnodeIdentifier(fixture.graph, const_cast<char*>(name.c_str()), kMarkLine), 0);
-    fixture.query = SnodeIdentifier(fixture.graph, fixture.wanted.data(), kMarkLine);
+              SnodeIdentifier(fixture.graph, const_cast<char*>(name.c_str()), MARK_LINE), 0);
+    fixture.query = SnodeIdentifier(fixture.graph, fixture.wanted.data(), MARK_LINE);
 }
 
 void MarkTearDown(MarkFixture& fixture) {
@@ -89,9 +89,9 @@ void MarkStableMark(benchmark::State& state) {
     MarkSetUp(fixture);
     for (auto _ : state)
         BenchTimed(state, [&] { StableMark(fixture.table, fixture.query); });
-    if ((fixture.table->items[kMarkWanted + 1].flags & SITEM_MARKED) == 0)
+    if ((fixture.table->items[MARK_WANTED + 1].flags & SITEM_MARKED) == 0)
         state.SkipWithError("StableMark did not mark the item of the name asked for");
-    BenchItems(state, kMarkItems);
+    BenchItems(state, MARK_ITEMS);
     MarkTearDown(fixture);
 }
 
@@ -102,7 +102,7 @@ void MarkPlainLoop(benchmark::State& state) {
         BenchTimed(state, [&] { MarkLoop(fixture.table, fixture.wanted.c_str()); });
         benchmark::ClobberMemory();
     }
-    BenchItems(state, kMarkItems);
+    BenchItems(state, MARK_ITEMS);
     MarkTearDown(fixture);
 }
 

@@ -8,70 +8,70 @@
 namespace {
 
 // Binary operations per iteration; each adds an IDENTIFIER and an OPERATOR.
-constexpr uint32_t kParseOperations = 1'000'000;
-// Nodes a sum of kParseOperations operations takes: the first identifier,
+constexpr uint32_t PARSE_OPERATIONS = 1'000'000;
+// Nodes a sum of PARSE_OPERATIONS operations takes: the first identifier,
 // then an identifier and an operator per operation.
-constexpr uint32_t kParseNodes = 2 * kParseOperations + 1;
-constexpr int kParseLine = 40;
+constexpr uint32_t PARSE_NODES = 2 * PARSE_OPERATIONS + 1;
+constexpr int PARSE_LINE = 40;
 // Distinct names the identifiers cycle through (a power of two).
-constexpr uint32_t kParseNames = 256;
+constexpr uint32_t PARSE_NAMES = 256;
 
 char* ParseName(const std::vector<std::string>& names, uint32_t i) {
-    return const_cast<char*>(names[i % kParseNames].c_str());
+    return const_cast<char*>(names[i % PARSE_NAMES].c_str());
 }
 
 void ParseBuildBinaryOperation(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(kParseNames, 1);
-    _sgraph* graph = BenchTouchedGraph(kParseNodes);
+    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), kParseLine);
-            for (uint32_t i = 1; i <= kParseOperations; ++i) {
-                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), kParseLine);
+            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), PARSE_LINE);
+            for (uint32_t i = 1; i <= PARSE_OPERATIONS; ++i) {
+                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), PARSE_LINE);
                 sum = BuildBinaryOperation(graph, OP_ADD, sum, term);
             }
             benchmark::DoNotOptimize(sum);
         });
         SgraphReset(graph);
     }
-    BenchItems(state, kParseOperations);
+    BenchItems(state, PARSE_OPERATIONS);
     SgraphDelete(graph);
 }
 
 void ParseSnodeOperator(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(kParseNames, 1);
-    _sgraph* graph = BenchTouchedGraph(kParseNodes);
+    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), kParseLine);
-            for (uint32_t i = 1; i <= kParseOperations; ++i) {
-                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), kParseLine);
-                const unsigned long op = SnodeOperator(graph, OP_ADD, kParseLine);
+            unsigned long sum = SnodeIdentifier(graph, ParseName(names, 0), PARSE_LINE);
+            for (uint32_t i = 1; i <= PARSE_OPERATIONS; ++i) {
+                const unsigned long term = SnodeIdentifier(graph, ParseName(names, i), PARSE_LINE);
+                const unsigned long op = SnodeOperator(graph, OP_ADD, PARSE_LINE);
                 sum = SnodeSetLeftRight(graph, op, sum, term);
             }
             benchmark::DoNotOptimize(sum);
         });
         SgraphReset(graph);
     }
-    BenchItems(state, kParseOperations);
+    BenchItems(state, PARSE_OPERATIONS);
     SgraphDelete(graph);
 }
 
 void ParseVector(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(kParseNames, 1);
-    std::vector<_snode> nodes(kParseNodes + 1);
+    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    std::vector<_snode> nodes(PARSE_NODES + 1);
     for (auto _ : state) {
         nodes.resize(1);
         BenchTimed(state, [&] {
-            _snode first = BenchRecord(NODE_IDENTIFIER, kParseLine);
+            _snode first = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
             first.value = reinterpret_cast<intptr_t>(ParseName(names, 0));
             nodes.push_back(first);
             uint32_t sum = 1;
-            for (uint32_t i = 1; i <= kParseOperations; ++i) {
-                _snode term = BenchRecord(NODE_IDENTIFIER, kParseLine);
+            for (uint32_t i = 1; i <= PARSE_OPERATIONS; ++i) {
+                _snode term = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
                 term.value = reinterpret_cast<intptr_t>(ParseName(names, i));
                 nodes.push_back(term);
-                _snode op = BenchRecord(NODE_OPERATOR, kParseLine);
+                _snode op = BenchRecord(NODE_OPERATOR, PARSE_LINE);
                 op.value = OP_ADD;
                 op.left = sum;
                 op.right = static_cast<uint32_t>(nodes.size() - 1);
@@ -82,7 +82,7 @@ void ParseVector(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(nodes.data());
     }
-    BenchItems(state, kParseOperations);
+    BenchItems(state, PARSE_OPERATIONS);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 namespace {
 
 // Distinct names of the identifiers (a power of two).
-constexpr uint32_t kScaleNames = 256;
-constexpr uint32_t kScaleNameSeed = 13;
+constexpr uint32_t SCALE_NAMES = 256;
+constexpr uint32_t SCALE_NAME_SEED = 13;
 
 // Terms of a sum of about `nodes` nodes, and the nodes it really takes.
 uint32_t ScaleTerms(uint32_t nodes) {
@@ -24,7 +24,7 @@ uint32_t ScaleNodes(uint32_t terms) {
 
 void ScaleBuildCase(benchmark::State& state) {
     const uint32_t terms = ScaleTerms(static_cast<uint32_t>(state.range(0)));
-    const std::vector<std::string> names = BenchNames(kScaleNames, kScaleNameSeed);
+    const std::vector<std::string> names = BenchNames(SCALE_NAMES, SCALE_NAME_SEED);
     _sgraph* graph = BenchTouchedGraph(ScaleNodes(terms));
     for (auto _ : state) {
         BenchTimed(state, [&] { benchmark::DoNotOptimize(BenchSum(graph, terms, names)); });
@@ -36,7 +36,7 @@ void ScaleBuildCase(benchmark::State& state) {
 
 void ScaleCloneCase(benchmark::State& state) {
     const uint32_t terms = ScaleTerms(static_cast<uint32_t>(state.range(0)));
-    const std::vector<std::string> names = BenchNames(kScaleNames, kScaleNameSeed);
+    const std::vector<std::string> names = BenchNames(SCALE_NAMES, SCALE_NAME_SEED);
     _sgraph* source = BenchTouchedGraph(ScaleNodes(terms));
     const unsigned long root = BenchSum(source, terms, names);
     _sgraph* target = BenchTouchedGraph(ScaleNodes(terms));
@@ -51,7 +51,7 @@ void ScaleCloneCase(benchmark::State& state) {
 
 void ScaleResetCase(benchmark::State& state) {
     const uint32_t terms = ScaleTerms(static_cast<uint32_t>(state.range(0)));
-    const std::vector<std::string> names = BenchNames(kScaleNames, kScaleNameSeed);
+    const std::vector<std::string> names = BenchNames(SCALE_NAMES, SCALE_NAME_SEED);
     _sgraph* graph = BenchTouchedGraph(ScaleNodes(terms));
     for (auto _ : state) {
         BenchSum(graph, terms, names);

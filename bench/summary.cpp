@@ -16,101 +16,101 @@
 namespace {
 
 enum class SummaryKind {
-    kRatio,      // library time over baseline time, per item
-    kDifference, // library time minus baseline time, per item, in ns
-    kSpread,     // largest over smallest time per item across the sizes of one case
-    kRatioSpread // at each size the ratio to the baseline at that size; largest over smallest
+    RATIO,       // library time over baseline time, per item
+    DIFFERENCE,  // library time minus baseline time, per item, in ns
+    SPREAD,      // largest over smallest time per item across the sizes of one case
+    RATIO_SPREAD // at each size the ratio to the baseline at that size; largest over smallest
 };
 
 // A target of 0: reported without a target.
-constexpr double kNoTarget = 0;
+constexpr double NO_TARGET = 0;
 // The REAL * REAL fold's target: the 32-bit targets pass doubles and results
 // through memory and the x87, so they get more room.
-constexpr double kRealMultiplyTarget = sizeof(void*) == 8 ? 2.0 : 2.5;
+constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
 
 struct SummaryRow {
     SummaryKind kind;
     const char* label;
     const char* subject;  // benchmark name; for a spread, the name before "/<size>"
-    const char* baseline; // benchmark name (as subject for kRatioSpread); unused for kSpread
+    const char* baseline; // benchmark name (as subject for RATIO_SPREAD); unused for SPREAD
     double target;        // the ratio, difference (ns) or spread it must stay at or under
 };
 
 // Every pairing the benchmark program makes, in the order of the report.
-const SummaryRow kRows[] = {
-    {SummaryKind::kRatio, "node allocation, reset graph: Snode / reserved vector push_back",
+const SummaryRow ROWS[] = {
+    {SummaryKind::RATIO, "node allocation, reset graph: Snode / reserved vector push_back",
      "alloc/reset/Snode", "alloc/reset/vector", 1.25},
-    {SummaryKind::kRatio, "node allocation from capacity 2: Snode / growing vector push_back",
-     "alloc/grow/Snode", "alloc/grow/vector", kNoTarget},
-    {SummaryKind::kRatio,
+    {SummaryKind::RATIO, "node allocation from capacity 2: Snode / growing vector push_back",
+     "alloc/grow/Snode", "alloc/grow/vector", NO_TARGET},
+    {SummaryKind::RATIO,
      "parser's load, unfoldable + over identifiers: BuildBinaryOperation / SnodeOperator + "
      "SnodeSetLeftRight",
-     "parse/BuildBinaryOperation", "parse/SnodeOperator", kNoTarget},
-    {SummaryKind::kRatio, "parser's load: BuildBinaryOperation / vector push_back of the records",
+     "parse/BuildBinaryOperation", "parse/SnodeOperator", NO_TARGET},
+    {SummaryKind::RATIO, "parser's load: BuildBinaryOperation / vector push_back of the records",
      "parse/BuildBinaryOperation", "parse/vector", 1.25},
-    {SummaryKind::kRatio, "fold INTEGER + INTEGER: BuildBinaryOperation / direct",
+    {SummaryKind::RATIO, "fold INTEGER + INTEGER: BuildBinaryOperation / direct",
      "fold/int_add/BuildBinaryOperation", "fold/int_add/direct", 3.0},
-    {SummaryKind::kRatio, "fold REAL * REAL: BuildBinaryOperation / direct",
-     "fold/real_mul/BuildBinaryOperation", "fold/real_mul/direct", kRealMultiplyTarget},
-    {SummaryKind::kRatio, "fold STRING + STRING: BuildBinaryOperation / direct",
-     "fold/string_add/BuildBinaryOperation", "fold/string_add/direct", kNoTarget},
-    {SummaryKind::kDifference, "floating-point guard, the folder's: cost per guard (ns)",
+    {SummaryKind::RATIO, "fold REAL * REAL: BuildBinaryOperation / direct",
+     "fold/real_mul/BuildBinaryOperation", "fold/real_mul/direct", REAL_MULTIPLY_TARGET},
+    {SummaryKind::RATIO, "fold STRING + STRING: BuildBinaryOperation / direct",
+     "fold/string_add/BuildBinaryOperation", "fold/string_add/direct", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "floating-point guard, the folder's: cost per guard (ns)",
      "guard/library", "guard/none", 25.0},
-    {SummaryKind::kDifference, "floating-point guard on fenv.h calls: cost per guard (ns)",
-     "guard/fenv", "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "floating-point guard on MXCSR alone: cost per guard (ns)",
-     "guard/mxcsr", "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: read MXCSR (stmxcsr)", "guard/part/stmxcsr",
-     "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: load MXCSR (ldmxcsr)", "guard/part/ldmxcsr",
-     "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: read the x87 status word (fnstsw)", "guard/part/fnstsw",
-     "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: read the x87 control word (fnstcw)",
-     "guard/part/fnstcw", "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: load the x87 control word (fldcw)", "guard/part/fldcw",
-     "guard/none", kNoTarget},
-    {SummaryKind::kDifference, "guard part: clear the x87 flags (fnclex)", "guard/part/fnclex",
-     "guard/none", kNoTarget},
-    {SummaryKind::kRatio, "MPAlloc hits, 1,000 strings / unordered_set over an arena",
+    {SummaryKind::DIFFERENCE, "floating-point guard on fenv.h calls: cost per guard (ns)",
+     "guard/fenv", "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "floating-point guard on MXCSR alone: cost per guard (ns)",
+     "guard/mxcsr", "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: read MXCSR (stmxcsr)", "guard/part/stmxcsr",
+     "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: load MXCSR (ldmxcsr)", "guard/part/ldmxcsr",
+     "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: read the x87 status word (fnstsw)", "guard/part/fnstsw",
+     "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: read the x87 control word (fnstcw)", "guard/part/fnstcw",
+     "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: load the x87 control word (fldcw)", "guard/part/fldcw",
+     "guard/none", NO_TARGET},
+    {SummaryKind::DIFFERENCE, "guard part: clear the x87 flags (fnclex)", "guard/part/fnclex",
+     "guard/none", NO_TARGET},
+    {SummaryKind::RATIO, "MPAlloc hits, 1,000 strings / unordered_set over an arena",
      "pool/hit/MPAlloc/1000", "pool/hit/unordered_set/1000", 1.5},
-    {SummaryKind::kRatio, "MPAlloc hits, 4,000 strings / unordered_set over an arena",
+    {SummaryKind::RATIO, "MPAlloc hits, 4,000 strings / unordered_set over an arena",
      "pool/hit/MPAlloc/4000", "pool/hit/unordered_set/4000", 1.5},
-    {SummaryKind::kRatio, "MPAlloc hits, 64,000 strings (4,099 buckets) / unordered_set",
-     "pool/hit/MPAlloc/64000", "pool/hit/unordered_set/64000", kNoTarget},
-    {SummaryKind::kRatio, "MPAlloc misses, 1,000 strings / unordered_set over an arena",
-     "pool/miss/MPAlloc/1000", "pool/miss/unordered_set/1000", kNoTarget},
-    {SummaryKind::kRatio, "MPAlloc misses, 4,000 strings / unordered_set over an arena",
-     "pool/miss/MPAlloc/4000", "pool/miss/unordered_set/4000", kNoTarget},
-    {SummaryKind::kRatio, "MPAlloc misses, 64,000 strings (4,099 buckets) / unordered_set",
-     "pool/miss/MPAlloc/64000", "pool/miss/unordered_set/64000", kNoTarget},
-    {SummaryKind::kRatio, "SgraphClone of a 1,000,000-node tree / memcpy, per node",
+    {SummaryKind::RATIO, "MPAlloc hits, 64,000 strings (4,099 buckets) / unordered_set",
+     "pool/hit/MPAlloc/64000", "pool/hit/unordered_set/64000", NO_TARGET},
+    {SummaryKind::RATIO, "MPAlloc misses, 1,000 strings / unordered_set over an arena",
+     "pool/miss/MPAlloc/1000", "pool/miss/unordered_set/1000", NO_TARGET},
+    {SummaryKind::RATIO, "MPAlloc misses, 4,000 strings / unordered_set over an arena",
+     "pool/miss/MPAlloc/4000", "pool/miss/unordered_set/4000", NO_TARGET},
+    {SummaryKind::RATIO, "MPAlloc misses, 64,000 strings (4,099 buckets) / unordered_set",
+     "pool/miss/MPAlloc/64000", "pool/miss/unordered_set/64000", NO_TARGET},
+    {SummaryKind::RATIO, "SgraphClone of a 1,000,000-node tree / memcpy, per node",
      "clone/tree/SgraphClone", "clone/tree/memcpy", 4.0},
-    {SummaryKind::kRatio,
+    {SummaryKind::RATIO,
      "SgraphClone of that tree laid out as a copy lays it out (a clone of a clone) / memcpy",
-     "clone/tree_copy/SgraphClone", "clone/tree_copy/memcpy", kNoTarget},
-    {SummaryKind::kRatio, "SgraphClone of a 1,000,000-member list / memcpy, per node",
+     "clone/tree_copy/SgraphClone", "clone/tree_copy/memcpy", NO_TARGET},
+    {SummaryKind::RATIO, "SgraphClone of a 1,000,000-member list / memcpy, per node",
      "clone/list/SgraphClone", "clone/list/memcpy", 4.0},
-    {SummaryKind::kRatio, "SgraphClone of the tree built children first / the walk of it",
+    {SummaryKind::RATIO, "SgraphClone of the tree built children first / the walk of it",
      "clone/tree/SgraphClone", "clone/tree/walk", 1.3},
-    {SummaryKind::kRatio, "SgraphClone of the tree laid out parents first / the walk of it",
+    {SummaryKind::RATIO, "SgraphClone of the tree laid out parents first / the walk of it",
      "clone/tree_copy/SgraphClone", "clone/tree_copy/walk", 1.3},
-    {SummaryKind::kRatio, "SgraphClone of the list / the walk of it", "clone/list/SgraphClone",
-     "clone/list/walk", kNoTarget},
-    {SummaryKind::kRatio, "StableMark over 100,000 items / plain loop of the comparisons",
+    {SummaryKind::RATIO, "SgraphClone of the list / the walk of it", "clone/list/SgraphClone",
+     "clone/list/walk", NO_TARGET},
+    {SummaryKind::RATIO, "StableMark over 100,000 items / plain loop of the comparisons",
      "mark/StableMark", "mark/loop", 1.2},
-    {SummaryKind::kSpread, "scaling, build per node, 10k / 100k / 1M / 10M", "scale/build", nullptr,
+    {SummaryKind::SPREAD, "scaling, build per node, 10k / 100k / 1M / 10M", "scale/build", nullptr,
      1.3},
-    {SummaryKind::kSpread, "scaling, clone per node, 10k / 100k / 1M / 10M", "scale/clone", nullptr,
-     kNoTarget},
-    {SummaryKind::kSpread, "scaling, reset per node, 10k / 100k / 1M / 10M", "scale/reset", nullptr,
-     kNoTarget},
-    {SummaryKind::kRatioSpread, "scaling, clone / memcpy at each size, 10k / 100k / 1M / 10M",
+    {SummaryKind::SPREAD, "scaling, clone per node, 10k / 100k / 1M / 10M", "scale/clone", nullptr,
+     NO_TARGET},
+    {SummaryKind::SPREAD, "scaling, reset per node, 10k / 100k / 1M / 10M", "scale/reset", nullptr,
+     NO_TARGET},
+    {SummaryKind::RATIO_SPREAD, "scaling, clone / memcpy at each size, 10k / 100k / 1M / 10M",
      "scale/clone", "scale/memcpy", 1.3},
-    {SummaryKind::kRatioSpread, "scaling, reset / memcpy at each size, 10k / 100k / 1M / 10M",
+    {SummaryKind::RATIO_SPREAD, "scaling, reset / memcpy at each size, 10k / 100k / 1M / 10M",
      "scale/reset", "scale/memcpy", 1.3},
-    {SummaryKind::kSpread, "scaling, memcpy per record, 10k / 100k / 1M / 10M (reference)",
-     "scale/memcpy", nullptr, kNoTarget},
+    {SummaryKind::SPREAD, "scaling, memcpy per record, 10k / 100k / 1M / 10M (reference)",
+     "scale/memcpy", nullptr, NO_TARGET},
 };
 
 // ns per item of each benchmark that ran, the best of its repetitions: on a
@@ -177,19 +177,19 @@ std::string Ns(double ns) {
 }
 
 std::string Met(double figure, double target) {
-    if (target == kNoTarget)
+    if (target == NO_TARGET)
         return "(no target)";
     return figure <= target ? "met" : "MISSED";
 }
 
 std::string Target(const SummaryRow& row) {
-    if (row.target == kNoTarget)
+    if (row.target == NO_TARGET)
         return "-";
     char text[32];
     std::snprintf(text, sizeof text,
-                  row.kind == SummaryKind::kDifference ? "<= %.0f ns"
-                  : row.kind == SummaryKind::kRatio    ? "<= %.2fx"
-                                                       : "<= %.2fx spread",
+                  row.kind == SummaryKind::DIFFERENCE ? "<= %.0f ns"
+                  : row.kind == SummaryKind::RATIO    ? "<= %.2fx"
+                                                      : "<= %.2fx spread",
                   row.target);
     return text;
 }
@@ -201,20 +201,20 @@ void PrintRow(std::FILE* out, const SummaryRow& row) {
     std::string ratios;
     double value = 0;
     switch (row.kind) {
-    case SummaryKind::kRatio:
-    case SummaryKind::kDifference: {
+    case SummaryKind::RATIO:
+    case SummaryKind::DIFFERENCE: {
         const double a = Figure(row.subject);
         const double b = Figure(row.baseline);
         if (a < 0 || b < 0)
             return;
         subject = Ns(a);
         baseline = Ns(b);
-        value = row.kind == SummaryKind::kRatio ? a / b : a - b;
-        std::snprintf(figure, sizeof figure, row.kind == SummaryKind::kRatio ? "%.2fx" : "%+.1f ns",
+        value = row.kind == SummaryKind::RATIO ? a / b : a - b;
+        std::snprintf(figure, sizeof figure, row.kind == SummaryKind::RATIO ? "%.2fx" : "%+.1f ns",
                       value);
         break;
     }
-    case SummaryKind::kSpread: {
+    case SummaryKind::SPREAD: {
         const auto series = Series(row.subject);
         if (series.size() < 2)
             return;
@@ -229,7 +229,7 @@ void PrintRow(std::FILE* out, const SummaryRow& row) {
         std::snprintf(figure, sizeof figure, "%.2fx spread", value);
         break;
     }
-    case SummaryKind::kRatioSpread: {
+    case SummaryKind::RATIO_SPREAD: {
         const auto series = Series(row.subject);
         const auto floors = Series(row.baseline);
         if (series.size() < 2 || series.size() != floors.size())
@@ -268,6 +268,6 @@ void SummaryPrint(std::FILE* out) {
     std::fprintf(out, "\n| case (best of the repetitions) | library ns/item | baseline ns/item | "
                       "figure | target | |\n");
     std::fprintf(out, "|---|---|---|---|---|---|\n");
-    for (const SummaryRow& row : kRows)
+    for (const SummaryRow& row : ROWS)
         PrintRow(out, row);
 }

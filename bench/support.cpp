@@ -9,21 +9,21 @@
 namespace {
 
 // Shortest and longest name, in bytes before the terminating zero.
-constexpr int kNameShortest = 4;
-constexpr int kNameLongest = 12;
+constexpr int NAME_SHORTEST = 4;
+constexpr int NAME_LONGEST = 12;
 
-constexpr char kNameFirst[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
-constexpr char kNameRest[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+constexpr char NAME_FIRST[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+constexpr char NAME_REST[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 // One name drawn from `random`: a letter or underscore, then letters, digits
 // and underscores, as the compiled language's identifiers are.
 std::string BenchName(std::mt19937& random) {
-    std::uniform_int_distribution<int> length(kNameShortest, kNameLongest);
-    std::uniform_int_distribution<size_t> first(0, sizeof kNameFirst - 2);
-    std::uniform_int_distribution<size_t> rest(0, sizeof kNameRest - 2);
-    std::string name(1, kNameFirst[first(random)]);
+    std::uniform_int_distribution<int> length(NAME_SHORTEST, NAME_LONGEST);
+    std::uniform_int_distribution<size_t> first(0, sizeof NAME_FIRST - 2);
+    std::uniform_int_distribution<size_t> rest(0, sizeof NAME_REST - 2);
+    std::string name(1, NAME_FIRST[first(random)]);
     for (int n = length(random); static_cast<int>(name.size()) < n;)
-        name += kNameRest[rest(random)];
+        name += NAME_REST[rest(random)];
     return name;
 }
 

@@ -230,13 +230,27 @@ struct Working {
     ConObject* result;
 };
 
+// Whether a numeric operation runs inside the guard. A sum or difference of
+// two INTEGER nodes computes nothing the unit could flag or round: 32-bit
+// values added in 64-bit integers or, where the result leaves 32 bits, as
+// doubles, exactly at the default 64-bit precision. So where the unit is
+// already in the state the guard leaves, the guard would change nothing
+// but cost two control word loads.
+bool FoldNeedsGuard(const Path& path, uint8_t leftType, uint8_t rightType) {
+    return path.kind != PathKind::GUARDED_OBJECT || leftType != NODE_INTEGER ||
+           rightType != NODE_INTEGER || !FpGuardIdle();
+}
+
 // A numeric operation inside the floating-point guard. A fault by the home
 // platform's rule (FpHomeFault) warns and declines.
 unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
                           int line, const Working& objects) {
+    const bool guarded =
+        FoldNeedsGuard(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
     // The guard starts before the operands are converted: a subnormal
     // operand raises its flag inside it rather than trapping outside.
-    FpGuardBegin();
+    if (guarded)
+        FpGuardBegin();
     NodeToNumericObject(graph, left, objects.left);
     NodeToNumericObject(graph, right, objects.right);
     ConAs<ConUndefinedObject>(objects.result)->init();
@@ -256,7 +270,7 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     }
     const uint64_t leftBits = FpSettle(leftValue);
     const uint64_t rightBits = FpSettle(rightValue);
-    const bool flagged = FpGuardEnd();
+    const bool flagged = guarded && FpGuardEnd();
 
     if (FpHomeFault(flagged, leftBits, rightBits, outcome)) {
         HostWarn(QOR_WARNING_FP_FAULT, line);
@@ -347,9 +361,7 @@ unsigned long FoldBinary(_sgraph* graph, int op, unsigned long left, unsigned lo
 // The unfolded operation: an OPERATOR node over the two operands.
 unsigned long BinaryOperatorNode(_sgraph* graph, int op, unsigned long left, unsigned long right,
                                  int line) {
-    const unsigned long node = SnodeOperator(graph, op, line);
-    SnodeSetLeftRight(graph, node, left, right);
-    return node;
+    return SnodeOperatorOver(graph, op, left, right, line);
 }
 
 } // namespace

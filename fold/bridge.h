@@ -9,6 +9,8 @@
 
 #include <new>
 
+#pragma GCC visibility push(hidden)
+
 // The working object in `storage`, whatever init last made of it.
 inline ConObject* ConSlot(ConStorage& storage) {
     return reinterpret_cast<ConObject*>(storage.bytes);
@@ -32,5 +34,7 @@ int NodeToNumericObject(_sgraph* graph, unsigned long node, ConObject* storage);
 // numeric `object`: INTEGER for an integer object, else REAL pointing at an
 // interned REAL64 record. Answers its index.
 unsigned long ObjectToNumericNode(ConObject* object, _sgraph* graph, int line);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_FOLD_BRIDGE_H

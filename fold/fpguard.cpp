@@ -18,6 +18,8 @@ constexpr uint32_t FP_FAULT_FLAGS = 0x1F;
 // x87 control word inside the guard: all six exceptions masked, 64-bit
 // precision, round to nearest.
 constexpr uint16_t X87_MASKED_CONTROL = 0x037F;
+// The control word's fields: exception masks, precision and rounding.
+constexpr uint16_t X87_CONTROL_BITS = 0x0F3F;
 // MXCSR of the default environment: all exceptions masked, flags clear,
 // round to nearest, no flush-to-zero, no denormals-are-zero.
 constexpr uint32_t MXCSR_DEFAULT = 0x1F80;
@@ -51,6 +53,15 @@ void FpGuardBegin() {
         MxcsrWrite(MXCSR_DEFAULT);
 }
 
+// The reserved bits of the x87 control word are left out of the comparison.
+bool FpGuardIdle() {
+    if ((X87ControlRead() & X87_CONTROL_BITS) != (X87_DEFAULT_CONTROL & X87_CONTROL_BITS))
+        return false;
+    if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
+        return false;
+    return !FpHasSse() || MxcsrRead() == MXCSR_DEFAULT;
+}
+
 // Both units: doubles are computed with SSE on x86-64 and on the x87 with
 // 32-bit code, and the C library may use either.
 bool FpGuardEnd() {
@@ -67,6 +78,11 @@ bool FpGuardEnd() {
 void FpGuardBegin() {
     std::fesetenv(FE_DFL_ENV);
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Comparing environments is no cheaper than the guard itself.
+bool FpGuardIdle() {
+    return false;
 }
 
 bool FpGuardEnd() {

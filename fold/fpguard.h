@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // Clears the exception flags and masks every exception.
 void FpGuardBegin();
 
@@ -31,6 +33,12 @@ void FpGuardBegin();
 // or underflow was raised since FpGuardBegin (an inexact result alone is no
 // fault); leaves the default floating-point state.
 bool FpGuardEnd();
+
+// True when the unit is in the state FpGuardEnd leaves: the default control
+// words and no flag raised. A computation that can neither raise a flag nor
+// round differently in that state may then run without the guard and leave
+// the same state behind.
+bool FpGuardIdle();
 
 // Whether a guarded operation on the doubles `left` and `right` (as bits)
 // with the outcome `outcome` is a fault, as on the home platform's x87:
@@ -54,5 +62,7 @@ uint64_t FpHomeMoved(uint64_t bits);
 // double once (within 1 ulp for ordinary operands), with C99's special cases
 // and their flags. Call it inside the guard.
 double FpHomePower(double left, double right);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_FOLD_FPGUARD_H

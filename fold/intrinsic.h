@@ -5,6 +5,8 @@
 
 #include <qorgraph/graph.h>
 
+#pragma GCC visibility push(hidden)
+
 // The fold of one intrinsic function: the new constant node for the call's
 // first argument `argument`, whose node type the entry's signature admits.
 using IntrinsicHandler = unsigned long (*)(_sgraph* graph, unsigned long argument);
@@ -27,5 +29,7 @@ int CompareIntrinsicName(const void* key, const void* entry);
 // no IDENTIFIER with a text, names no intrinsic function, or its first
 // argument has the wrong node type. Further arguments are ignored.
 unsigned long FoldIntrinsicCall(_sgraph* graph, unsigned long call);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_FOLD_INTRINSIC_H

@@ -4,6 +4,8 @@
 
 #include <qorgraph/graph.h>
 
+#pragma GCC visibility push(hidden)
+
 // The node that stands for expression `node` after folding it again from the
 // bottom up: an OPERATOR node with two operands is rebuilt through
 // BuildBinaryOperation (a constant or a new OPERATOR node), a FUNCALL node
@@ -13,5 +15,7 @@
 // the expression is bounded by memory only; BuildBinaryOperation is called
 // in the same order as a depth-first walk that folds left before right.
 unsigned long FoldConstExpression(_sgraph* graph, unsigned long node);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_FOLD_REFOLD_H

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#pragma GCC visibility push(hidden)
+
 // Node `node` as a folded constant: its flag word exactly SNODE_CONSTANT,
 // whatever its constructor set. Answers `node`.
 unsigned long FoldMakeConstant(_sgraph* graph, unsigned long node);
@@ -19,5 +21,7 @@ REAL64* FoldInternReal(const REAL64& record);
 // The pooled copy of the `length` bytes at `text` and the terminating zero
 // after them, which is interned with the text (`text` holds length + 1 bytes).
 char* FoldInternText(const char* text, size_t length);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_FOLD_RESULT_H

@@ -71,9 +71,7 @@ unsigned long FoldUnary(_sgraph* graph, int op, unsigned long operand, int line)
 
 // The unfolded operation: an OPERATOR node with the operand as left child.
 unsigned long UnaryOperatorNode(_sgraph* graph, int op, unsigned long operand, int line) {
-    const unsigned long node = SnodeOperator(graph, op, line);
-    SnodeSetLeftRight(graph, node, operand, 0);
-    return node;
+    return SnodeOperatorOver(graph, op, operand, 0, line);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The typed node constructors: one node of a fixed type each, made through
-// Snode, with its value word taken from the second argument.
+// SnodeNew (what Snode makes), with its value word taken from the second argument.
 #include "graph_internal.h"
 
 #include "host/charset.h"
@@ -12,9 +12,9 @@ intptr_t Word(const void* pointer) {
 }
 
 // A node of `type` whose value word is `value`. The node is reached by index
-// after Snode, which may have moved the array.
+// after SnodeNew, which may have moved the array.
 unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int line) {
-    const unsigned long node = Snode(graph, type, line);
+    const unsigned long node = SnodeNew(graph, type, line);
     SnodeAt(graph, node).value = value;
     return node;
 }
@@ -22,14 +22,14 @@ unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int 
 // The string constructors convert the caller's text in place as the front
 // end's options ask, both asked on every call, OEM to ANSI first.
 unsigned long SnodeConvertedText(_sgraph* graph, NODETYPE type, char* text, int line) {
-    const unsigned long node = Snode(graph, type, line);
+    const unsigned long node = SnodeNew(graph, type, line);
     HostConvertLiteral(text);
     SnodeAt(graph, node).value = Word(text);
     return node;
 }
 
 unsigned long SnodeLoopNode(_sgraph* graph, NODETYPE type, int line) {
-    const unsigned long node = Snode(graph, type, line);
+    const unsigned long node = SnodeNew(graph, type, line);
     SnodeAt(graph, node).value = Word(SiterNew());
     return node;
 }
@@ -111,11 +111,11 @@ QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, const char* name
 }
 
 QOR_API unsigned long QOR_CALL SnodeBaseClass(_sgraph* graph, int line) {
-    return Snode(graph, NODE_BASE_CLASS, line);
+    return SnodeNew(graph, NODE_BASE_CLASS, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line) {
-    return Snode(graph, NODE_SHARE_CLASS, line);
+    return SnodeNew(graph, NODE_SHARE_CLASS, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, const char* name, int line) {
@@ -135,11 +135,11 @@ QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, const char
 }
 
 QOR_API unsigned long QOR_CALL SnodeSendVar(_sgraph* graph, int line) {
-    return Snode(graph, NODE_SENDVAR, line);
+    return SnodeNew(graph, NODE_SENDVAR, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSendMeth(_sgraph* graph, int line) {
-    return Snode(graph, NODE_SENDMETH, line);
+    return SnodeNew(graph, NODE_SENDMETH, line);
 }
 
 } // extern "C"

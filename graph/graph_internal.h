@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+// Declared hidden, so that calls between the library's files go direct,
+// without a PLT entry or a GOT pointer on 32-bit ELF.
+#pragma GCC visibility push(hidden)
+
 // Records the node array grows by, whatever its size: as many 36-byte records
 // (the record on the home platform) as fit in 256 KiB, 7281 of them in
 // 262,116 bytes. The step stays 7281 where the record is wider.
@@ -39,11 +43,59 @@ inline bool SnodeOwnsLoop(uint8_t type) {
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.
-void SgraphGrow(_sgraph* graph, unsigned int step);
+// Out of line and cold: a node is taken inline, the growth is rare.
+__attribute__((noinline, cold)) void SgraphGrow(_sgraph* graph, unsigned int step);
 
 // The next free index of `graph`, growing the array first when it is full.
 // The record is handed out as it is: the caller writes every field.
-unsigned long SgraphTakeIndex(_sgraph* graph);
+inline unsigned long SgraphTakeIndex(_sgraph* graph) {
+    if (graph->count == graph->maxindex)
+        SgraphGrow(graph, SGRAPH_GROW_STEP);
+    return graph->count++;
+}
+
+// Every field of a record handed out, `spare` included, so that dumps and
+// copies never show what the slot held before.
+inline void SnodeClear(_snode& node, int type, int line) {
+    node.value = 0;
+    node.spare = 0;
+    node.next = 0;
+    node.left = 0;
+    node.right = 0;
+    node.flags = 0;
+    node.line = static_cast<uint16_t>(line);
+    node.type = static_cast<uint8_t>(type);
+    node.ext8 = 0;
+    node.ext16a = 0;
+    node.ext16b = 0;
+    node.origin = 0;
+}
+
+// A new node of `type`, every field cleared: what Snode answers, for the
+// library's own constructors.
+inline unsigned long SnodeNew(_sgraph* graph, int type, int line) {
+    const unsigned long index = SgraphTakeIndex(graph);
+    SnodeClear(SnodeAt(graph, index), type, line);
+    return index;
+}
+
+// An index the link operations accept: 1 to maxindex, compared without
+// sign. The bound is the capacity, not the count of nodes in use.
+inline bool SnodeLinkable(const _sgraph* graph, unsigned long node) {
+    return node != 0 && node <= graph->maxindex;
+}
+
+// An OPERATOR node of operator `op` over `left` and `right`: what
+// SnodeOperator and SnodeSetLeftRight together make, for the folder.
+inline unsigned long SnodeOperatorOver(_sgraph* graph, int op, unsigned long left,
+                                       unsigned long right, int line) {
+    const unsigned long node = SnodeNew(graph, NODE_OPERATOR, line);
+    _snode& record = SnodeAt(graph, node);
+    record.value = op;
+    record.left = static_cast<uint32_t>(left);
+    record.right = static_cast<uint32_t>(right);
+    return node;
+}
 
 // A STRING node for `text` without any character-set conversion: the folder's
 // constructor for texts it computed and interned itself.
@@ -51,5 +103,7 @@ unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line);
 
 // A fresh loop record with all five indices 0, owned by the caller.
 _siter* SiterNew();
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_GRAPH_INTERNAL_H

@@ -4,12 +4,6 @@
 
 namespace {
 
-// An index the link operations accept: 1 to maxindex, compared without
-// sign. The bound is the capacity, not the count of nodes in use.
-bool SnodeLinkable(const _sgraph* graph, unsigned long node) {
-    return node != 0 && node <= graph->maxindex;
-}
-
 using LinkField = uint32_t _snode::*;
 
 unsigned long SnodeSetLink(_sgraph* graph, unsigned long node, LinkField field,

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // What a node type's value word holds.
 enum class ValueWord : uint8_t {
     None,      // nothing the library reads: NIL's 0, or a word it copies unread
@@ -109,5 +111,7 @@ const char* NodeTypeDisplayName(unsigned type);
 constexpr ValueWord NodeValueWord(unsigned type) {
     return type < NODETYPE_COUNT ? NODE_TYPES[type].value : ValueWord::None;
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_GRAPH_NODETYPE_H

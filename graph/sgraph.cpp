@@ -8,23 +8,6 @@
 
 namespace {
 
-// Every field of a record handed out, `spare` included, so that dumps and
-// copies never show what the slot held before.
-void SnodeClear(_snode& node, int type, int line) {
-    node.value = 0;
-    node.spare = 0;
-    node.next = 0;
-    node.left = 0;
-    node.right = 0;
-    node.flags = 0;
-    node.line = static_cast<uint16_t>(line);
-    node.type = static_cast<uint8_t>(type);
-    node.ext8 = 0;
-    node.ext16a = 0;
-    node.ext16b = 0;
-    node.origin = 0;
-}
-
 // Releases the loop records of the nodes in use, before the array goes.
 void SgraphReleaseLoops(_sgraph* graph) {
     for (uint32_t i = 0; i < graph->count; ++i) {
@@ -38,12 +21,6 @@ void SgraphReleaseLoops(_sgraph* graph) {
 void SgraphGrow(_sgraph* graph, unsigned int step) {
     graph->nodes = HostGrowArray(graph->nodes, graph->capacity, step);
     graph->maxindex = graph->capacity - 1;
-}
-
-unsigned long SgraphTakeIndex(_sgraph* graph) {
-    if (graph->count == graph->maxindex)
-        SgraphGrow(graph, SGRAPH_GROW_STEP);
-    return graph->count++;
 }
 
 _siter* SiterNew() {
@@ -68,9 +45,7 @@ QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
 }
 
 QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
-    const unsigned long index = SgraphTakeIndex(graph);
-    SnodeClear(SnodeAt(graph, index), type, line);
-    return index;
+    return SnodeNew(graph, type, line);
 }
 
 QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {

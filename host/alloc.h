@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // Bytes taken by `count` records of `recordSize` bytes, or SIZE_MAX.
 inline size_t HostArrayBytes(uint64_t count, size_t recordSize) {
     if (recordSize != 0 && count > SIZE_MAX / recordSize)
@@ -44,5 +46,7 @@ T* HostGrowArray(T* array, uint32_t& capacity, unsigned int step) {
     capacity = static_cast<uint32_t>(grown);
     return moved;
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_ALLOC_H

@@ -6,6 +6,8 @@
 #ifndef QORGRAPH_HOST_ASCII_H
 #define QORGRAPH_HOST_ASCII_H
 
+#pragma GCC visibility push(hidden)
+
 // `byte` with an ASCII capital turned into its small letter.
 constexpr unsigned char AsciiLower(unsigned char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
@@ -21,5 +23,7 @@ constexpr int AsciiCompareNoCase(const char* a, const char* b) {
             return left - right;
     }
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_ASCII_H

@@ -8,6 +8,8 @@
 #ifndef QORGRAPH_HOST_CHARSET_H
 #define QORGRAPH_HOST_CHARSET_H
 
+#pragma GCC visibility push(hidden)
+
 // One entry per byte value.
 constexpr unsigned HOST_CHARSET_BYTES = 256;
 using HostCharsetTable = unsigned char[HOST_CHARSET_BYTES];
@@ -26,5 +28,7 @@ void HostTranslateText(char* text, const HostCharsetTable& table);
 // Converts a literal text as the front end's options ask, both asked on every
 // call: OEM to ANSI when option 37 is set, then ANSI to OEM when option 38 is.
 void HostConvertLiteral(char* text);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_CHARSET_H

@@ -18,6 +18,8 @@
 #include <cfenv>
 #endif
 
+#pragma GCC visibility push(hidden)
+
 // The caller's state, kept across a masked section.
 struct FpCallerState {
 #if defined(__i386__) || defined(__x86_64__)
@@ -163,5 +165,7 @@ constexpr bool FpIsSubnormal(uint64_t bits) {
 constexpr bool FpIsNotPositive(uint64_t bits) {
     return !FpIsNaN(bits) && ((bits & FP_SIGN_BIT) != 0 || (bits & ~FP_SIGN_BIT) == 0);
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_FPSTATE_H

@@ -26,10 +26,14 @@ void QOR_CALL PragmaVectorDelete(struct PRAGMAVECTOR* vector);
 
 } // extern "C"
 
+#pragma GCC visibility push(hidden)
+
 // Reports `code` about the construct at `line`, as every warning of the
 // library is given: no texts, no extra value.
 inline void HostWarn(int code, int line) {
     Zm4Warning(code, nullptr, line, nullptr, 0);
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_HOST_H

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // Items a stack makes room for on its first push.
 constexpr size_t HOST_STACK_FIRST_ITEMS = 64;
 
@@ -59,5 +61,7 @@ void HostStackFree(HostStack<T>& stack) {
     ndbgfree(stack.items);
     stack = {};
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_STACK_H

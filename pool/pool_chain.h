@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstring>
 
+#pragma GCC visibility push(hidden)
+
 // A pool-owned copy of `length` bytes. A zero-length string gets a block
 // too, so that a filled entry is never mistaken for a free one.
 inline char* MemPoolCopy(const char* data, size_t length) {
@@ -132,5 +134,7 @@ Entry* PoolAdd(Entry* head, const char* data, size_t length) {
     last->next = PoolNewEntry<Entry>(data, length);
     return last->next;
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_POOL_CHAIN_H

@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // Buckets of each pool (a prime); the array is never resized.
 constexpr uint32_t POOL_BUCKET_COUNT = 4099;
 
 // The bucket, 0 to POOL_BUCKET_COUNT - 1, of the `length` bytes at `data`
 // (which may be null when `length` is 0).
 uint32_t MemPoolHash(const char* data, size_t length);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_POOL_HASH_H

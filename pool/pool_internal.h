@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // One string of the interning pool, as a bucket head inside the bucket array
 // or as an overflow entry of its own. `data` is null while the entry is free
 // (a head that never held a string, or a string MPFree released; `length` is
@@ -38,5 +40,7 @@ const _mpentry* MemPoolBucket(uint32_t bucket);
 // The head of `bucket`'s chain in the keyed pool, or null while the pool is
 // not initialised. For inspection only.
 const _aslentry* AslPoolBucket(uint32_t bucket);
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_POOL_INTERNAL_H

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(hidden)
+
 // Item slots the array grows by when it is full.
 constexpr unsigned int STABLE_GROW_STEP = 32;
 // The smallest size with which the growth rule fires before an overrun:
@@ -30,5 +32,7 @@ inline bool SnodeIsNamedAlias(_sgraph* graph, uint32_t index) {
     const _snode& node = SnodeAt(graph, index);
     return node.type == NODE_ALIAS && SnodeAt(graph, node.right).type == NODE_IDENTIFIER;
 }
+
+#pragma GCC visibility pop
 
 #endif // QORGRAPH_STABLE_INTERNAL_H

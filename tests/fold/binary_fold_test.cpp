@@ -197,12 +197,24 @@ void Dirty(const DirtyState& state) {
 #endif
 }
 
+// A fold from a caller's state: the operands, the node it answers (exact in
+// double precision, rounded to nearest) and its value.
+struct StateFold {
+    const char* label;
+    Operand left;
+    int op;
+    Operand right;
+    NODETYPE type;
+    double value;
+};
+
 TEST_F(BinaryFold, GuardStartsCleanAndLeavesTheDefaultState) {
     QOR_SKIP_UNDER_VALGRIND();
     const DefaultFpStateRestored restored;
     // x87 control words: single precision rounding up; double precision toward zero.
     // MXCSR: masks with rounding up, flush-to-zero and denormals-are-zero; or
-    // the default with the overflow flag raised.
+    // the default with the overflow flag raised. The default state last: the
+    // folds that skip the guard there must leave it as they found it.
     const DirtyState states[] = {
         {"x87 single precision, upward", 0x087F, 0, 0},
         {"x87 double precision, toward zero", 0x0E7F, 0, 0},
@@ -211,17 +223,33 @@ TEST_F(BinaryFold, GuardStartsCleanAndLeavesTheDefaultState) {
         {"MXCSR overflow flag", 0, 0x1F80 | 0x0008, 0},
         {"raised overflow and inexact", 0, 0, FE_OVERFLOW | FE_INEXACT},
 #endif
+        {"the default state", 0, 0, 0},
+    };
+    // Integer sums that leave 32 bits are doubles, which single precision or
+    // upward rounding would change (2^32 - 2 needs 32 bits of precision).
+    const StateFold folds[] = {
+        {"1 / 3", Int(1), OP_DIVIDE, Int(3), NODE_REAL, 1.0 / 3.0},
+        {"1 + 2", Int(1), OP_ADD, Int(2), NODE_INTEGER, 3},
+        {"INT32_MAX + INT32_MAX", Int(INT32_MAX), OP_ADD, Int(INT32_MAX), NODE_REAL, 4294967294.0},
+        {"INT32_MIN - INT32_MAX", Int(INT32_MIN), OP_SUBTRACT, Int(INT32_MAX), NODE_REAL,
+         -4294967295.0},
     };
     for (const DirtyState& state : states) {
-        SCOPED_TRACE(state.label);
-        const unsigned long left = Make(Int(1), LEFT_LINE);
-        const unsigned long right = Make(Int(3), RIGHT_LINE);
-        Dirty(state);
-        const unsigned long result = BuildBinaryOperation(graph(), OP_DIVIDE, left, right);
-        ExpectDefaultFpState();
-        EXPECT_TRUE(warnings_.warnings().empty()) << "a flag raised before the fold is no fault";
-        if (ExpectConstant(result, NODE_REAL)) {
-            EXPECT_EQ(RealOf(result)->value, 1.0 / 3.0) << "nearest, in double precision";
+        for (const StateFold& fold : folds) {
+            SCOPED_TRACE(std::string(state.label) + ": " + fold.label);
+            const unsigned long left = Make(fold.left, LEFT_LINE);
+            const unsigned long right = Make(fold.right, RIGHT_LINE);
+            Dirty(state);
+            const unsigned long result = BuildBinaryOperation(graph(), fold.op, left, right);
+            ExpectDefaultFpState();
+            EXPECT_TRUE(warnings_.warnings().empty())
+                << "a flag raised before the fold is no fault";
+            if (!ExpectConstant(result, fold.type))
+                continue;
+            if (fold.type == NODE_INTEGER)
+                EXPECT_EQ(Node(result).value, static_cast<intptr_t>(fold.value));
+            else
+                EXPECT_EQ(RealOf(result)->value, fold.value) << "nearest, in double precision";
         }
     }
 }
