@@ -12,8 +12,6 @@ namespace {
 
 // Nodes of the tree and members of the list.
 constexpr uint32_t CLONE_NODES = 1'000'000;
-// Distinct names of the leaves (a power of two).
-constexpr uint32_t CLONE_NAMES = 256;
 
 using CloneBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std::string>&);
 
@@ -24,7 +22,7 @@ struct CloneSource {
 };
 
 CloneSource CloneMake(CloneBuilder build) {
-    const std::vector<std::string> names = BenchNames(CLONE_NAMES, 3);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 3);
     _sgraph* graph = Sgraph(CLONE_NODES + 2);
     return {graph, build(graph, CLONE_NODES, names)};
 }

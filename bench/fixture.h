@@ -16,6 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+// The names the pool cases intern, and the order they look them up in, come
+// from these seeds in both timing programs, so both time the same strings.
+constexpr uint32_t BENCH_POOL_NAME_SEED = 7;
+constexpr uint32_t BENCH_POOL_ORDER_SEED = 11;
+// Distinct names of the clone shapes and the parser's sum (a power of two).
+constexpr uint32_t BENCH_SHAPE_NAMES = 256;
+
 // Bytes of each chunk of BenchArena; a string never spans two.
 constexpr size_t BENCH_ARENA_CHUNK = 64 * 1024;
 

@@ -13,15 +13,13 @@ constexpr uint32_t PARSE_OPERATIONS = 1'000'000;
 // then an identifier and an operator per operation.
 constexpr uint32_t PARSE_NODES = 2 * PARSE_OPERATIONS + 1;
 constexpr int PARSE_LINE = 40;
-// Distinct names the identifiers cycle through (a power of two).
-constexpr uint32_t PARSE_NAMES = 256;
 
 char* ParseName(const std::vector<std::string>& names, uint32_t i) {
-    return const_cast<char*>(names[i % PARSE_NAMES].c_str());
+    return const_cast<char*>(names[i % BENCH_SHAPE_NAMES].c_str());
 }
 
 void ParseBuildBinaryOperation(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
     _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -39,7 +37,7 @@ void ParseBuildBinaryOperation(benchmark::State& state) {
 }
 
 void ParseSnodeOperator(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
     _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -58,7 +56,7 @@ void ParseSnodeOperator(benchmark::State& state) {
 }
 
 void ParseVector(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(PARSE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
     std::vector<_snode> nodes(PARSE_NODES + 1);
     for (auto _ : state) {
         nodes.resize(1);

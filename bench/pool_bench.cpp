@@ -7,8 +7,6 @@
 namespace {
 
 // Seeds of the names and of the lookup order, fixed so every run is the same.
-constexpr uint32_t POOL_NAME_SEED = 7;
-constexpr uint32_t POOL_ORDER_SEED = 11;
 
 // Each name with its terminating zero, as the folder interns texts.
 unsigned long PoolLength(const std::string& name) {
@@ -23,8 +21,8 @@ void PoolRestart() {
 
 void PoolHitMPAlloc(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
     PoolRestart();
     for (const std::string& name : names)
         MPAlloc(const_cast<char*>(name.c_str()), PoolLength(name));
@@ -41,8 +39,8 @@ void PoolHitMPAlloc(benchmark::State& state) {
 
 void PoolHitSet(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
     BenchArena set;
     for (const std::string& name : names)
         BenchArenaIntern(set, name.c_str(), PoolLength(name));
@@ -57,8 +55,8 @@ void PoolHitSet(benchmark::State& state) {
 
 void PoolMissMPAlloc(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
     for (auto _ : state) {
         PoolRestart();
         BenchTimed(state, [&] {
@@ -73,8 +71,8 @@ void PoolMissMPAlloc(benchmark::State& state) {
 
 void PoolMissSet(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
     for (auto _ : state) {
         BenchArena set;
         BenchTimed(state, [&] {

@@ -31,10 +31,7 @@ constexpr double NO_TARGET = 0;
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
 
 // Distinct names of identifiers and leaves (a power of two), and their seeds.
-constexpr uint32_t SHAPE_NAMES = 256;
 constexpr uint32_t SHAPE_NAME_SEED = 3;
-constexpr uint32_t POOL_NAME_SEED = 7;
-constexpr uint32_t POOL_ORDER_SEED = 11;
 constexpr int PARSE_LINE = 40;
 
 // The counts of one run: full, or tiny for the smoke run.
@@ -111,7 +108,7 @@ char* TimeName(const std::vector<std::string>& names, uint32_t i) {
 TimeRow TimeParse(const TimeCounts& counts) {
     const uint32_t operations = counts.parseOperations;
     const uint32_t nodes = 2 * operations + 1;
-    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
     _sgraph* graph = BenchTouchedGraph(nodes);
     std::vector<_snode> records(nodes + 1);
     auto library = [&] {
@@ -261,8 +258,8 @@ __attribute__((noinline)) bool X87ClearHomeEnd() {
 #endif
 
 TimeRow TimePool(const TimeCounts& counts, uint32_t count, const char* label) {
-    const std::vector<std::string> names = BenchNames(count, POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, POOL_ORDER_SEED);
+    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
+    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
     MemPoolDelete();
     MemPoolInit();
     BenchArena set;
@@ -297,7 +294,7 @@ using TimeBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std:
 
 TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, TimeBuilder build) {
     const uint32_t nodes = counts.cloneNodes;
-    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, SHAPE_NAME_SEED);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, SHAPE_NAME_SEED);
     _sgraph* source = Sgraph(nodes + 2);
     const unsigned long root = build(source, nodes, names);
     _sgraph* target = BenchTouchedGraph(nodes);
@@ -320,7 +317,7 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
 enum class ScaleWork : uint8_t { Clone, Reset };
 
 TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
-    const std::vector<std::string> names = BenchNames(SHAPE_NAMES, SHAPE_NAME_SEED);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, SHAPE_NAME_SEED);
     TimeRow row{RowKind::RatioSpread, label, 0, 0, 1.3, {}};
     for (const uint32_t size : counts.scaleNodes) {
         const uint32_t terms = size / 2;
