@@ -22,7 +22,7 @@ struct CloneSource {
 };
 
 CloneSource CloneMake(CloneBuilder build) {
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 3);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
     _sgraph* graph = Sgraph(CLONE_NODES + 2);
     return {graph, build(graph, CLONE_NODES, names)};
 }

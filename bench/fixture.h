@@ -20,8 +20,11 @@
 // from these seeds in both timing programs, so both time the same strings.
 constexpr uint32_t BENCH_POOL_NAME_SEED = 7;
 constexpr uint32_t BENCH_POOL_ORDER_SEED = 11;
-// Distinct names of the clone shapes and the parser's sum (a power of two).
+// Distinct names of the clone shapes and the parser's sum (a power of two),
+// and the seeds they are drawn with in both timing programs.
 constexpr uint32_t BENCH_SHAPE_NAMES = 256;
+constexpr uint32_t BENCH_SUM_NAME_SEED = 1;
+constexpr uint32_t BENCH_CLONE_NAME_SEED = 3;
 
 // Bytes of each chunk of BenchArena; a string never spans two.
 constexpr size_t BENCH_ARENA_CHUNK = 64 * 1024;
@@ -63,6 +66,12 @@ unsigned long BenchList(_sgraph* graph, uint32_t nodes, const std::vector<std::s
 // A parser's long sum a + b + c + ... of `terms` terms through
 // BuildBinaryOperation (2 * terms + 1 nodes); answers its root.
 unsigned long BenchSum(_sgraph* graph, uint32_t terms, const std::vector<std::string>& names);
+
+// The same sum as a front end would keep it without the library: the same
+// records appended to `records` (which holds node 0 and has room for the
+// rest); answers the root's index.
+uint32_t BenchSumRecords(std::vector<_snode>& records, uint32_t terms,
+                         const std::vector<std::string>& names);
 
 // The floor of a clone: reads every node reachable from `node` in the order
 // SgraphClone copies them, following the same links with the same kind of

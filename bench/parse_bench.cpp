@@ -19,7 +19,7 @@ char* ParseName(const std::vector<std::string>& names, uint32_t i) {
 }
 
 void ParseBuildBinaryOperation(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
     _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -37,7 +37,7 @@ void ParseBuildBinaryOperation(benchmark::State& state) {
 }
 
 void ParseSnodeOperator(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
     _sgraph* graph = BenchTouchedGraph(PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
@@ -56,26 +56,12 @@ void ParseSnodeOperator(benchmark::State& state) {
 }
 
 void ParseVector(benchmark::State& state) {
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
     std::vector<_snode> nodes(PARSE_NODES + 1);
     for (auto _ : state) {
         nodes.resize(1);
         BenchTimed(state, [&] {
-            _snode first = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
-            first.value = reinterpret_cast<intptr_t>(ParseName(names, 0));
-            nodes.push_back(first);
-            uint32_t sum = 1;
-            for (uint32_t i = 1; i <= PARSE_OPERATIONS; ++i) {
-                _snode term = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
-                term.value = reinterpret_cast<intptr_t>(ParseName(names, i));
-                nodes.push_back(term);
-                _snode op = BenchRecord(NODE_OPERATOR, PARSE_LINE);
-                op.value = OP_ADD;
-                op.left = sum;
-                op.right = static_cast<uint32_t>(nodes.size() - 1);
-                nodes.push_back(op);
-                sum = static_cast<uint32_t>(nodes.size() - 1);
-            }
+            const uint32_t sum = BenchSumRecords(nodes, PARSE_OPERATIONS, names);
             benchmark::DoNotOptimize(sum);
         });
         benchmark::DoNotOptimize(nodes.data());

@@ -30,10 +30,6 @@ constexpr int MOST_ROUNDS = 1000;
 constexpr double NO_TARGET = 0;
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
 
-// Distinct names of identifiers and leaves (a power of two), and their seeds.
-constexpr uint32_t SHAPE_NAME_SEED = 3;
-constexpr int PARSE_LINE = 40;
-
 // The counts of one run: full, or tiny for the smoke run.
 struct TimeCounts {
     int rounds;
@@ -101,14 +97,10 @@ TimeRow TimeCompare(RowKind kind, const char* label, double items, double target
     return {kind, label, a * 1e9 / items, b * 1e9 / items, target, {}};
 }
 
-char* TimeName(const std::vector<std::string>& names, uint32_t i) {
-    return const_cast<char*>(names[i & (names.size() - 1)].c_str());
-}
-
 TimeRow TimeParse(const TimeCounts& counts) {
     const uint32_t operations = counts.parseOperations;
     const uint32_t nodes = 2 * operations + 1;
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, 1);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
     _sgraph* graph = BenchTouchedGraph(nodes);
     std::vector<_snode> records(nodes + 1);
     auto library = [&] {
@@ -117,23 +109,7 @@ TimeRow TimeParse(const TimeCounts& counts) {
     };
     auto baseline = [&] {
         records.resize(1);
-        const double seconds = TimeOf([&] {
-            _snode first = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
-            first.value = reinterpret_cast<intptr_t>(TimeName(names, 0));
-            records.push_back(first);
-            uint32_t sum = 1;
-            for (uint32_t i = 1; i <= operations; ++i) {
-                _snode term = BenchRecord(NODE_IDENTIFIER, PARSE_LINE);
-                term.value = reinterpret_cast<intptr_t>(TimeName(names, i));
-                records.push_back(term);
-                _snode op = BenchRecord(NODE_OPERATOR, PARSE_LINE);
-                op.value = OP_ADD;
-                op.left = sum;
-                op.right = static_cast<uint32_t>(records.size() - 1);
-                records.push_back(op);
-                sum = static_cast<uint32_t>(records.size() - 1);
-            }
-        });
+        const double seconds = TimeOf([&] { BenchSumRecords(records, operations, names); });
         TimeCheck(records.size() == nodes + 1, "parse baseline made the wrong number of records");
         return seconds;
     };
@@ -294,7 +270,7 @@ using TimeBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std:
 
 TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, TimeBuilder build) {
     const uint32_t nodes = counts.cloneNodes;
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, SHAPE_NAME_SEED);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
     _sgraph* source = Sgraph(nodes + 2);
     const unsigned long root = build(source, nodes, names);
     _sgraph* target = BenchTouchedGraph(nodes);
@@ -317,7 +293,7 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
 enum class ScaleWork : uint8_t { Clone, Reset };
 
 TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
-    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, SHAPE_NAME_SEED);
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
     TimeRow row{RowKind::RatioSpread, label, 0, 0, 1.3, {}};
     for (const uint32_t size : counts.scaleNodes) {
         const uint32_t terms = size / 2;

@@ -111,6 +111,26 @@ unsigned long BenchSum(_sgraph* graph, uint32_t terms, const std::vector<std::st
     return sum;
 }
 
+uint32_t BenchSumRecords(std::vector<_snode>& records, uint32_t terms,
+                         const std::vector<std::string>& names) {
+    _snode first = BenchRecord(NODE_IDENTIFIER, SHAPE_LINE);
+    first.value = reinterpret_cast<intptr_t>(ShapeName(names, 0));
+    records.push_back(first);
+    auto sum = static_cast<uint32_t>(records.size() - 1);
+    for (uint32_t i = 1; i <= terms; ++i) {
+        _snode term = BenchRecord(NODE_IDENTIFIER, SHAPE_LINE);
+        term.value = reinterpret_cast<intptr_t>(ShapeName(names, i));
+        records.push_back(term);
+        _snode op = BenchRecord(NODE_OPERATOR, SHAPE_LINE);
+        op.value = OP_ADD;
+        op.left = sum;
+        op.right = static_cast<uint32_t>(records.size() - 1);
+        records.push_back(op);
+        sum = static_cast<uint32_t>(records.size() - 1);
+    }
+    return sum;
+}
+
 // The clone's loop without its writes: visit a node, queue its next and right
 // links, follow its left link at once. Each visit reads the record as the
 // clone's copy does (its type decides what its value word is); the sum of the
