@@ -12,6 +12,7 @@
 #         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
 
 cmake_policy(VERSION 3.25)
+include(${CONSUMER}/../consumer_configure.cmake)
 string(REPLACE "." ";" parts "${VERSION}")
 list(GET parts 0 major)
 
@@ -58,17 +59,8 @@ endfunction()
 # `dlls` on Windows.
 function(build_consumer label cmake_dir)
   set(build ${WORK}/consumer-${label})
-  set(configure -S ${CONSUMER} -B ${build} -G ${GENERATOR} -DCMAKE_C_COMPILER=${C_COMPILER}
-                -Dqorgraph_DIR=${cmake_dir} -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  if(TOOLCHAIN)
-    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-  endif()
-  if(C_FLAGS)
-    list(APPEND configure "-DCMAKE_C_FLAGS=${C_FLAGS}")
-  endif()
-  if(LINK_FLAGS)
-    list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
-  endif()
+  qor_consumer_configure(configure ${CONSUMER} ${build} -Dqorgraph_DIR=${cmake_dir}
+                         -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   run_step("the consumer's configure (${label})" ${CMAKE_COMMAND} ${configure})
   run_step("the consumer's build (${label})" ${CMAKE_COMMAND} --build ${build})
   set(program ${build}/consumer)
