@@ -4,14 +4,10 @@
 // multiply's.
 #include "bench.h"
 
-#include "fold/fpguard.h"
+#include "fp/guard.h"
+#include "fp/registers.h"
 
 #include <cfenv>
-
-#if defined(__x86_64__) || defined(_M_X64)
-#include <immintrin.h>
-#define BENCH_HAVE_MXCSR 1
-#endif
 
 namespace {
 
@@ -64,21 +60,17 @@ void GuardLibrary(benchmark::State& state) {
     BenchItems(state, GUARD_ROUNDS);
 }
 
-#ifdef BENCH_HAVE_MXCSR
-// MXCSR with every exception masked, round to nearest and no flag set: the
-// default state, entered before the computation and restored after it.
-constexpr unsigned int MXCSR_DEFAULT = 0x1F80;
-// Invalid, denormal, zero-divide, overflow and underflow flags (not precision).
-constexpr unsigned int MXCSR_FAULTS = 0x1F;
+#if defined(__x86_64__)
+// The default MXCSR entered before the computation and restored after it.
 
 void GuardMxcsr(benchmark::State& state) {
     for (auto _ : state) {
         BenchTimed(state, [&] {
             for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
-                _mm_setcsr(MXCSR_DEFAULT);
+                MxcsrWrite(MXCSR_DEFAULT);
                 guardProduct = guardLeft * guardRight;
-                guardRaised = static_cast<int>(_mm_getcsr() & MXCSR_FAULTS);
-                _mm_setcsr(MXCSR_DEFAULT);
+                guardRaised = static_cast<int>(MxcsrRead() & FP_FAULT_FLAGS);
+                MxcsrWrite(MXCSR_DEFAULT);
             }
         });
     }
@@ -89,32 +81,24 @@ void GuardMxcsr(benchmark::State& state) {
 // cost of a guard can be split into the instructions it is made of.
 volatile uint32_t guardCsr;
 volatile uint16_t guardWord;
-const uint16_t X87_MASKED_CONTROL = 0x037F;
 
 void GuardPartStmxcsr() {
-    uint32_t csr;
-    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
-    guardCsr = csr;
+    guardCsr = MxcsrRead();
 }
 void GuardPartLdmxcsr() {
-    const uint32_t csr = MXCSR_DEFAULT;
-    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+    MxcsrWrite(MXCSR_DEFAULT);
 }
 void GuardPartFnstsw() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    guardWord = status;
+    guardWord = X87StatusRead();
 }
 void GuardPartFnstcw() {
-    uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
-    guardWord = control;
+    guardWord = X87ControlRead();
 }
 void GuardPartFnclex() {
-    asm volatile("fnclex" : : : "memory");
+    X87ClearFlags();
 }
 void GuardPartFldcw() {
-    asm volatile("fldcw %0" : : "m"(X87_MASKED_CONTROL) : "memory");
+    X87ControlWrite(X87_MASKED_CONTROL);
 }
 
 using GuardPart = void (*)();
@@ -136,7 +120,7 @@ void GuardParts(benchmark::State& state, GuardPart part) {
 
 BENCHMARK(GuardNone)->Name("guard/none")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GuardFenv)->Name("guard/fenv")->UseManualTime()->Unit(benchmark::kMicrosecond);
-#ifdef BENCH_HAVE_MXCSR
+#if defined(__x86_64__)
 BENCHMARK(GuardMxcsr)->Name("guard/mxcsr")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(GuardParts, stmxcsr, GuardPartStmxcsr)
     ->Name("guard/part/stmxcsr")

@@ -9,7 +9,8 @@
 //                                        does its work, says nothing of time
 #include "fixture.h"
 
-#include "fold/fpguard.h"
+#include "fp/guard.h"
+#include "fp/registers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -194,42 +195,33 @@ TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, Gu
 // Two ways to guard with the x87 alone, for reference on the 32-bit targets:
 // a reset of the unit at each end, and, since the register stack is empty at
 // every call, clearing the flags only when the status word shows one.
-const uint16_t X87_MASKED = 0x037F;
-// The home platform's default: four traps unmasked, 53-bit precision.
-const uint16_t X87_HOME = 0x0322;
-// All six flags, and the five that are faults (not inexact).
-constexpr uint16_t X87_FLAGS = 0x3F;
-constexpr uint16_t X87_FAULTS = 0x1F;
-
 __attribute__((noinline)) void X87ResetMasked() {
-    asm volatile("fninit\n\tfldcw %0" : : "m"(X87_MASKED) : "memory");
+    asm volatile("fninit" : : : "memory");
+    X87ControlWrite(X87_MASKED_CONTROL);
 }
 __attribute__((noinline)) bool X87ResetEnd() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    const uint16_t status = X87StatusRead();
     X87ResetMasked();
-    return (status & X87_FAULTS) != 0;
+    return (status & FP_FAULT_FLAGS) != 0;
+}
+// Ends in `control`, clearing the flags only when one shows.
+bool X87ClearEndIn(uint16_t control) {
+    const uint16_t status = X87StatusRead();
+    X87ControlWrite(control);
+    if ((status & X87_EXCEPTION_BITS) != 0)
+        X87ClearFlags();
+    return (status & FP_FAULT_FLAGS) != 0;
 }
 __attribute__((noinline)) bool X87ClearEnd() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    asm volatile("fldcw %0" : : "m"(X87_MASKED) : "memory");
-    if ((status & X87_FLAGS) != 0)
-        asm volatile("fnclex" : : : "memory");
-    return (status & X87_FAULTS) != 0;
+    return X87ClearEndIn(X87_MASKED_CONTROL);
 }
 void X87ClearBegin() {
     X87ClearEnd();
 }
-// The same, leaving the home platform's control word at the end, as the
-// Windows guard must.
+// The same, leaving the home platform's control word (four traps unmasked,
+// 64-bit precision) at the end, as the Windows guard must.
 __attribute__((noinline)) bool X87ClearHomeEnd() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
-    asm volatile("fldcw %0" : : "m"(X87_HOME) : "memory");
-    if ((status & X87_FLAGS) != 0)
-        asm volatile("fnclex" : : : "memory");
-    return (status & X87_FAULTS) != 0;
+    return X87ClearEndIn(X87_HOME_CONTROL);
 }
 #endif
 

@@ -3,7 +3,8 @@
 #include "fold/refold.h"
 #include "fold/result.h"
 #include "graph/graph_internal.h"
-#include "host/fpstate.h"
+#include "fp/home.h"
+#include "fp/masked.h"
 
 #include <qorgraph/fold.h>
 #include <qorsrtl.h>

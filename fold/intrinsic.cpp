@@ -4,7 +4,7 @@
 
 #include "fold/result.h"
 #include "graph/graph_internal.h"
-#include "host/ascii.h"
+#include "util/ascii.h"
 #include "host/charset.h"
 
 #include <qorgraph/fold.h>

@@ -4,7 +4,7 @@
 
 #include "fold/intrinsic.h"
 #include "graph/graph_internal.h"
-#include "host/stack.h"
+#include "util/stack.h"
 
 #include <qorgraph/fold.h>
 
@@ -22,7 +22,7 @@ struct RefoldFrame {
     RefoldStage stage;
 };
 
-// A stack of frames from the host (host/stack.h): it doubles when full, so a
+// A stack of frames from the host (util/stack.h): it doubles when full, so a
 // deep chain costs amortised constant time per level. A push moves the frames:
 // a reference from HostStackTop does not survive it.
 using RefoldStack = HostStack<RefoldFrame>;

@@ -2,7 +2,8 @@
 // constant; every other case builds the OPERATOR node.
 #include "fold/bridge.h"
 #include "fold/conobject.h"
-#include "fold/fpguard.h"
+#include "fp/guard.h"
+#include "fp/home.h"
 #include "fold/result.h"
 
 #include "graph/graph_internal.h"

@@ -15,6 +15,7 @@
 // replay_main.cpp): every call returns, whatever the floating-point state the
 // previous calls left. The driver itself never loads a double for the same
 // reason.
+#include "fp/bits.h"
 #include "graph/graph_internal.h"
 
 #include <qorcfe.h>
@@ -65,21 +66,12 @@ enum class RealClass : uint8_t {
 };
 constexpr uint8_t REAL_CLASS_COUNT = static_cast<uint8_t>(RealClass::Plain) + 1;
 
-constexpr uint64_t SIGN_BIT = 0x8000000000000000u;
-constexpr uint64_t EXPONENT_BITS = 0x7FF0000000000000u;
-constexpr uint64_t MANTISSA_BITS = 0x000FFFFFFFFFFFFFu;
-constexpr uint64_t QUIET_BIT = 0x0008000000000000u;
-constexpr uint64_t LARGEST_FINITE_BITS = 0x7FEFFFFFFFFFFFFFu;
-constexpr unsigned EXPONENT_SHIFT = 52;
-constexpr uint64_t LOWEST_NORMAL_EXPONENT = 1; // biased
-constexpr uint64_t HIGHEST_NORMAL_EXPONENT = 2046;
-
 // The bit pattern of class `kind` that the input's 64 bits `random` select:
 // the sign and the mantissa come from `random` wherever the class leaves
 // them free.
 uint64_t RealBits(RealClass kind, uint64_t random) {
-    const uint64_t sign = random & SIGN_BIT;
-    const uint64_t mantissa = random & MANTISSA_BITS;
+    const uint64_t sign = random & FP_SIGN_BIT;
+    const uint64_t mantissa = random & FP_FRACTION_BITS;
     switch (kind) {
     case RealClass::Zero:
         return sign;
@@ -87,19 +79,19 @@ uint64_t RealBits(RealClass kind, uint64_t random) {
         return sign | (mantissa != 0 ? mantissa : 1);
     case RealClass::Normal:
         return sign |
-               std::clamp((random & EXPONENT_BITS) >> EXPONENT_SHIFT, LOWEST_NORMAL_EXPONENT,
-                          HIGHEST_NORMAL_EXPONENT)
-                   << EXPONENT_SHIFT |
+               std::clamp(FpExponentField(random), FP_LOWEST_NORMAL_EXPONENT,
+                          FP_HIGHEST_NORMAL_EXPONENT)
+                   << FP_FRACTION_WIDTH |
                mantissa;
     case RealClass::LargestFinite:
-        return sign | LARGEST_FINITE_BITS;
+        return sign | FP_LARGEST_FINITE;
     case RealClass::Infinity:
-        return sign | EXPONENT_BITS;
+        return sign | FP_EXPONENT_BITS;
     case RealClass::QuietNan:
-        return sign | EXPONENT_BITS | QUIET_BIT | mantissa;
+        return sign | FP_EXPONENT_BITS | FP_QUIET_BIT | mantissa;
     case RealClass::SignallingNan: {
-        const uint64_t payload = mantissa & ~QUIET_BIT;
-        return sign | EXPONENT_BITS | (payload != 0 ? payload : 1);
+        const uint64_t payload = mantissa & ~FP_QUIET_BIT;
+        return sign | FP_EXPONENT_BITS | (payload != 0 ? payload : 1);
     }
     case RealClass::RandomBits:
     case RealClass::Plain:

@@ -3,7 +3,7 @@
 // machine stack.
 #include "graph_internal.h"
 
-#include "host/stack.h"
+#include "util/stack.h"
 
 namespace {
 

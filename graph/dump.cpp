@@ -3,7 +3,8 @@
 #include "graph_internal.h"
 #include "nodetype.h"
 
-#include "host/fpstate.h"
+#include "fp/bits.h"
+#include "fp/masked.h"
 
 #include <array>
 #include <cstdio>

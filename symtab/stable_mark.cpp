@@ -2,7 +2,7 @@
 // not lexically scoped. Marks are only ever set, on the item and on its node.
 #include "stable_internal.h"
 
-#include "host/ascii.h"
+#include "util/ascii.h"
 
 namespace {
 

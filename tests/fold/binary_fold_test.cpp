@@ -164,9 +164,9 @@ TEST_F(BinaryFold, EveryFloatingPointFaultWarnsAndBuildsTheOperator) {
 // Puts the default state back whatever the fold left, for the tests after.
 struct DefaultFpStateRestored {
     ~DefaultFpStateRestored() {
-#if defined(_WIN32) && defined(__i386__)
-        const uint16_t control = 0x0322;
-        asm volatile("fninit\n\tfldcw %0" : : "m"(control));
+#if QOR_FP_HOME_PLATFORM
+        asm volatile("fninit");
+        X87ControlWrite(X87_HOME_CONTROL);
 #else
         std::fesetenv(FE_DFL_ENV);
 #endif
@@ -183,14 +183,10 @@ struct DirtyState {
 };
 
 void Dirty(const DirtyState& state) {
-#if defined(__i386__) || defined(__x86_64__)
     if (state.x87Control != 0)
-        asm volatile("fldcw %0" : : "m"(state.x87Control));
-#endif
-#if !defined(_WIN32) && (defined(__i386__) || defined(__x86_64__))
-    if (state.mxcsr != 0)
-        asm volatile("ldmxcsr %0" : : "m"(state.mxcsr));
-#endif
+        X87ControlWrite(state.x87Control);
+    if (state.mxcsr != 0 && FpHasSse())
+        MxcsrWrite(state.mxcsr);
 #if !defined(_WIN32)
     if (state.raised != 0)
         std::feraiseexcept(state.raised);

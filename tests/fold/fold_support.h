@@ -5,6 +5,7 @@
 #ifndef QORGRAPH_TESTS_FOLD_SUPPORT_H
 #define QORGRAPH_TESTS_FOLD_SUPPORT_H
 
+#include "fp/registers.h"
 #include "graph/graph_internal.h"
 #include "support/qortest.h"
 
@@ -128,41 +129,18 @@ inline bool UnderValgrind() {
     if (foldtest::UnderValgrind())                                                                 \
     GTEST_SKIP() << "valgrind does not emulate the floating-point exception flags"
 
-#if defined(__i386__) || defined(__x86_64__)
-inline uint16_t X87Control() {
-    uint16_t control;
-    asm volatile("fnstcw %0" : "=m"(control));
-    return control;
-}
-inline uint16_t X87Status() {
-    uint16_t status;
-    asm volatile("fnstsw %0" : "=m"(status));
-    return status;
-}
-inline uint32_t Mxcsr() {
-    uint32_t csr;
-    asm volatile("stmxcsr %0" : "=m"(csr));
-    return csr;
-}
-// The x87 control word's defined fields (bit 6 is reserved and reads as 1).
-constexpr uint16_t X87_CONTROL_FIELDS = 0x1F3F;
-constexpr uint16_t X87_EXCEPTION_FLAGS = 0x3F;
-#endif
-
 // The state a guarded fold must leave: on the home platform the x87 reset
 // with control word 0x0322, elsewhere the default environment.
 inline void ExpectDefaultFpState() {
-#if defined(_WIN32) && defined(__i386__)
-    EXPECT_EQ(X87Control() & X87_CONTROL_FIELDS, 0x0322);
-    EXPECT_EQ(X87Status() & X87_EXCEPTION_FLAGS, 0);
+#if QOR_FP_HOME_PLATFORM
+    EXPECT_EQ(X87ControlRead() & X87_CONTROL_BITS, 0x0322);
+    EXPECT_EQ(X87StatusRead() & X87_EXCEPTION_BITS, 0);
 #else
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "exception flags left raised";
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-#if defined(__i386__) || defined(__x86_64__)
-    EXPECT_EQ(Mxcsr(), 0x1F80u) << "MXCSR: traps masked, flags clear, nearest, no FTZ/DAZ";
-    EXPECT_EQ(X87Control() & X87_CONTROL_FIELDS, 0x037F & X87_CONTROL_FIELDS);
-    EXPECT_EQ(X87Status() & X87_EXCEPTION_FLAGS, 0);
-#endif
+    EXPECT_EQ(MxcsrRead(), 0x1F80u) << "MXCSR: traps masked, flags clear, nearest, no FTZ/DAZ";
+    EXPECT_EQ(X87ControlRead() & X87_CONTROL_BITS, 0x037F & X87_CONTROL_BITS);
+    EXPECT_EQ(X87StatusRead() & X87_EXCEPTION_BITS, 0);
 #endif
 }
 

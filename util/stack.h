@@ -1,10 +1,10 @@
 // A stack in host memory for the walks that must not recurse as deep as their
 // input: it starts empty, takes room on its first push and doubles whenever
 // it is full. The owner releases it with HostStackFree.
-#ifndef QORGRAPH_HOST_STACK_H
-#define QORGRAPH_HOST_STACK_H
+#ifndef QORGRAPH_UTIL_STACK_H
+#define QORGRAPH_UTIL_STACK_H
 
-#include "alloc.h"
+#include "host/alloc.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,4 +64,4 @@ void HostStackFree(HostStack<T>& stack) {
 
 #pragma GCC visibility pop
 
-#endif // QORGRAPH_HOST_STACK_H
+#endif // QORGRAPH_UTIL_STACK_H

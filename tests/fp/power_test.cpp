@@ -1,8 +1,9 @@
 // The folder's own power: C99's special cases with their flags, exact powers,
 // the rounding at the ends of the double range, and a large exponent whose
 // fraction must keep every bit.
-#include "fold/fpguard.h"
-#include "fold_support.h"
+#include "fp/guard.h"
+#include "fp/home.h"
+#include "fold/fold_support.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // for itself whatever the locale or the C library. Written out because the C
 // libraries' own case-insensitive comparison differs between POSIX and
 // Windows; constexpr so that tables ordered by it are checked at build time.
-#ifndef QORGRAPH_HOST_ASCII_H
-#define QORGRAPH_HOST_ASCII_H
+#ifndef QORGRAPH_UTIL_ASCII_H
+#define QORGRAPH_UTIL_ASCII_H
 
 #pragma GCC visibility push(hidden)
 
@@ -26,4 +26,4 @@ constexpr int AsciiCompareNoCase(const char* a, const char* b) {
 
 #pragma GCC visibility pop
 
-#endif // QORGRAPH_HOST_ASCII_H
+#endif // QORGRAPH_UTIL_ASCII_H

@@ -1,4 +1,4 @@
-#include "host/stack.h"
+#include "util/stack.h"
 
 #include "support/qortest.h"
 

@@ -7,22 +7,9 @@
 // operands are first loaded onto the x87, as the home platform's calling
 // convention loads them: a signalling NaN raises invalid operation there and
 // a subnormal the denormal-operand flag, whatever the case then answers.
-#include "fold/fpguard.h"
-
-#if !defined(__i386__) && !defined(__x86_64__)
-#include <cmath>
-#endif
-
-#if defined(__i386__) || defined(__x86_64__)
+#include "fp/home.h"
 
 namespace {
-
-constexpr int FP_FRACTION_WIDTH = 52;
-constexpr int FP_EXPONENT_BIAS = 1023;
-// The significand's leading bit, implicit in a normal double's bits.
-constexpr uint64_t FP_IMPLICIT_BIT = uint64_t{1} << FP_FRACTION_WIDTH;
-constexpr uint64_t FP_ONE = 0x3FF0000000000000;
-constexpr uint64_t FP_INFINITY = 0x7FF0000000000000;
 
 // Significands above the square root of 2 are halved (and the binary
 // exponent raised), so that |log2(significand)| stays at most 1/2.
@@ -41,8 +28,7 @@ enum class Parity : uint8_t {
 
 // The parity of a finite double `bits`; every double from 2^53 up is even.
 Parity ParityOf(uint64_t bits) {
-    const int binaryExponent =
-        static_cast<int>((bits & FP_EXPONENT_BITS) >> FP_FRACTION_WIDTH) - FP_EXPONENT_BIAS;
+    const int binaryExponent = static_cast<int>(FpExponentField(bits)) - FP_EXPONENT_BIAS;
     if (binaryExponent < 0)
         return (bits & ~FP_SIGN_BIT) == 0 ? Parity::EVEN : Parity::FRACTION;
     if (binaryExponent > FP_FRACTION_WIDTH)
@@ -58,7 +44,7 @@ Parity ParityOf(uint64_t bits) {
 // Volatile, so that each runs where it stands, inside the guard.
 
 // `value` loaded from memory as the x87 loads a double argument.
-long double X87Load(const double& value) {
+long double X87LoadDouble(const double& value) {
     long double loaded;
     asm volatile("fldl %1" : "=t"(loaded) : "m"(value));
     return loaded;
@@ -105,7 +91,7 @@ long double X87RuntimeZero() {
 // flag on x86-64 as well.
 double Stored(long double value) {
     const double stored = FpFromBits(FpSettle(static_cast<double>(value)));
-    return static_cast<double>(X87Load(stored));
+    return static_cast<double>(X87LoadDouble(stored));
 }
 
 // base^exponent for a finite positive `base` and a finite nonzero exponent,
@@ -141,8 +127,8 @@ long double PowerOfPositive(long double base, long double exponent) {
 double FpHomePower(double left, double right) {
     const uint64_t x = FpBits(left);
     const uint64_t y = FpBits(right);
-    const long double base = X87Load(left);
-    const long double exponent = X87Load(right);
+    const long double base = X87LoadDouble(left);
+    const long double exponent = X87LoadDouble(right);
     const uint64_t xMagnitude = x & ~FP_SIGN_BIT;
     const uint64_t yMagnitude = y & ~FP_SIGN_BIT;
     const bool yNegative = (y & FP_SIGN_BIT) != 0;
@@ -172,11 +158,3 @@ double FpHomePower(double left, double right) {
     const long double magnitude = PowerOfPositive(base < 0 ? -base : base, exponent);
     return Stored(negative ? -magnitude : magnitude);
 }
-
-#else
-
-double FpHomePower(double left, double right) {
-    return std::pow(left, right);
-}
-
-#endif

@@ -1,30 +1,5 @@
-// Masked sections of the thread's floating-point unit, per target. The
-// unit's registers are read and written directly: a section costs a few
-// instructions, not the environment functions' full save and restore.
-#include "host/fpstate.h"
-
-#if defined(__i386__) || defined(__x86_64__)
-
-#if defined(_WIN32) && defined(__i386__)
-bool FpHasSse() {
-    return false;
-}
-#elif defined(__x86_64__)
-bool FpHasSse() {
-    return true;
-}
-#else
-namespace {
-bool FpDetectSse() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sse");
-}
-const bool FP_HAS_SSE = FpDetectSse();
-} // namespace
-bool FpHasSse() {
-    return FP_HAS_SSE;
-}
-#endif
+// Masked sections of the thread's floating-point unit.
+#include "fp/masked.h"
 
 namespace {
 
@@ -61,23 +36,3 @@ void FpMaskedEnd(const FpCallerState& saved) {
     if (FpHasSse())
         MxcsrWrite(saved.csr);
 }
-
-#else
-
-FpCallerState FpMaskedBegin() {
-    FpCallerState saved;
-    std::feholdexcept(&saved.env);
-    return saved;
-}
-
-FpCallerState FpMaskedNearestBegin() {
-    const FpCallerState saved = FpMaskedBegin();
-    std::fesetround(FE_TONEAREST);
-    return saved;
-}
-
-void FpMaskedEnd(const FpCallerState& saved) {
-    std::fesetenv(&saved.env);
-}
-
-#endif

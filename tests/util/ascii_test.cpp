@@ -1,4 +1,4 @@
-#include "host/ascii.h"
+#include "util/ascii.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,57 @@
+// The home platform's rules, for every target. Where the units differ (the
+// x87 of the home platform, SSE elsewhere), the x87 decides: each rule here
+// gives the home platform's answer whatever unit the target computes with.
+#ifndef QORGRAPH_FP_HOME_H
+#define QORGRAPH_FP_HOME_H
+
+#include "fp/bits.h"
+
+#pragma GCC visibility push(hidden)
+
+// The home platform computes with doubles on the x87 at 64-bit precision and
+// rounds each result to a double when it stores it; SSE rounds the exact
+// result once. The two differ where the exact result lies near the middle of
+// two doubles (1 + (2^-53 + 2^-64) is 1.0 on the x87, the next double up on
+// SSE), so these compute at extended precision (long double is the x87's
+// format on every x86 target) and round to a double. Call them inside the
+// guard or a masked section: the rounding to a double raises overflow and
+// underflow.
+inline double FpHomeSum(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) + right);
+}
+inline double FpHomeDifference(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) - right);
+}
+inline double FpHomeProduct(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) * right);
+}
+inline double FpHomeQuotient(double left, double right) {
+    return static_cast<double>(static_cast<long double>(left) / right);
+}
+
+// Whether a guarded operation on the doubles `left` and `right` (as bits)
+// with the outcome `outcome` is a fault, as on the home platform's x87:
+// - any flag it raised (`flagged`);
+// - a subnormal operand: the x87 raises the denormal-operand flag when it
+//   loads one, SSE only when it computes with it (pow(1, subnormal) would
+//   fold on x86-64 alone);
+// - a subnormal outcome, exact or not: with 0x0322 loaded the home platform
+//   traps when such a value later moves through the x87;
+// - an outcome that is not finite although both operands are: some
+//   libraries' pow answers NaN or infinity without raising a flag.
+bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome);
+
+// The bits of a double after the home platform's x87 has moved it (loaded
+// and stored, as its calling convention does with every double it returns):
+// a signalling NaN comes out quiet. SSE moves the bits as they are.
+uint64_t FpHomeMoved(uint64_t bits);
+
+// left ** right as the folder computes it, the same bits on every target:
+// on the x87 at extended precision by the library's own code, rounded to a
+// double once (within 1 ulp for ordinary operands), with C99's special cases
+// and their flags. Call it inside the guard.
+double FpHomePower(double left, double right);
+
+#pragma GCC visibility pop
+
+#endif // QORGRAPH_FP_HOME_H

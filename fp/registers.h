@@ -1,0 +1,96 @@
+// The floating-point unit's registers, read and written directly: the guard
+// and the masked sections cost a few instructions this way, not the
+// environment functions' full save and restore. Every target of the library
+// is x86 (the x87 and, where it exists, SSE); the x87's own behaviour is the
+// home platform's rule, so there is no portable fallback to drift from it.
+#ifndef QORGRAPH_FP_REGISTERS_H
+#define QORGRAPH_FP_REGISTERS_H
+
+#if !defined(__i386__) && !defined(__x86_64__)
+#error "qorgraph computes on the x87 and SSE: it builds for x86 targets only"
+#endif
+
+#include <cstdint>
+
+#pragma GCC visibility push(hidden)
+
+// The six exception bits are the same in the x87 control word (masks), its
+// status word (flags) and MXCSR (flags; masks 7 bits up): invalid 0x01,
+// denormal 0x02, zero-divide 0x04, overflow 0x08, underflow 0x10,
+// precision 0x20.
+constexpr uint16_t X87_EXCEPTION_BITS = 0x3F;
+constexpr uint32_t MXCSR_FLAG_BITS = 0x3F;
+constexpr uint32_t MXCSR_MASK_BITS = 0x1F80;
+// The five flags that are faults: every exception but precision (an inexact
+// result is no fault).
+constexpr uint32_t FP_FAULT_FLAGS = 0x1F;
+// The rounding fields; 0 in either means round to nearest.
+constexpr uint16_t X87_ROUNDING_BITS = 0x0C00;
+constexpr uint32_t MXCSR_ROUNDING_BITS = 0x6000;
+// The control word's defined fields: exception masks, precision and
+// rounding (bit 6 is reserved and reads as 1; bit 12 is the 287's infinity
+// control).
+constexpr uint16_t X87_CONTROL_BITS = 0x0F3F;
+
+// Every exception masked, 64-bit precision, round to nearest: the control
+// word inside the guard, and the default one off the home platform.
+constexpr uint16_t X87_MASKED_CONTROL = 0x037F;
+// The home platform's default: invalid, zero-divide, overflow and underflow
+// unmasked; denormal and precision masked; 64-bit precision; round to
+// nearest.
+constexpr uint16_t X87_HOME_CONTROL = 0x0322;
+// MXCSR of the default environment: every exception masked, flags clear,
+// round to nearest, no flush-to-zero, no denormals-are-zero.
+constexpr uint32_t MXCSR_DEFAULT = 0x1F80;
+
+#if defined(_WIN32) && defined(__i386__)
+#define QOR_FP_HOME_PLATFORM 1
+// The control word a fold leaves on this target.
+constexpr uint16_t X87_DEFAULT_CONTROL = X87_HOME_CONTROL;
+#else
+#define QOR_FP_HOME_PLATFORM 0
+// Elsewhere the default environment masks every exception.
+constexpr uint16_t X87_DEFAULT_CONTROL = X87_MASKED_CONTROL;
+#endif
+
+inline uint16_t X87ControlRead() {
+    uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control) : : "memory");
+    return control;
+}
+
+inline void X87ControlWrite(uint16_t control) {
+    asm volatile("fldcw %0" : : "m"(control) : "memory");
+}
+
+inline uint16_t X87StatusRead() {
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status) : : "memory");
+    return status;
+}
+
+// Clears the x87 flags. By the calling convention the register stack is empty
+// at every call boundary, so this and a control word leave what a reset
+// (fninit) leaves, at half its cost.
+inline void X87ClearFlags() {
+    asm volatile("fnclex" : : : "memory");
+}
+
+inline uint32_t MxcsrRead() {
+    uint32_t csr;
+    asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");
+    return csr;
+}
+
+inline void MxcsrWrite(uint32_t csr) {
+    asm volatile("ldmxcsr %0" : : "m"(csr) : "memory");
+}
+
+// Whether the C library and the compiled code may compute with SSE as well as
+// the x87: never in the home platform's build, always on x86-64, and on Linux
+// i686 where the unit exists.
+bool FpHasSse();
+
+#pragma GCC visibility pop
+
+#endif // QORGRAPH_FP_REGISTERS_H
