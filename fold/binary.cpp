@@ -70,7 +70,7 @@ double Quotient(double left, double right) {
     return FpHomeQuotient(left, right);
 }
 double Remainder(double left, double right) {
-    return std::fmod(left, right);
+    return FpHomeRemainder(left, right);
 }
 double Power(double left, double right) {
     return FpHomePower(left, right);
