@@ -291,7 +291,7 @@ long double PowerOfPositive(long double base, long double exponent) {
     const long double wholeCount = X87Round(whole);
     const long double partCount = X87Round(product.hi);
     const Extended fraction0 = TwoSum(whole - wholeCount, product.hi - partCount);
-    const Extended fraction1 = FastTwoSum(fraction0.hi, fraction0.lo + productLow);
+    const Extended fraction1 = TwoSum(fraction0.hi, fraction0.lo + productLow);
     const long double extraCount = X87Round(fraction1.hi);
     const Extended fraction = FastTwoSum(fraction1.hi - extraCount, fraction1.lo);
     long double count = (wholeCount + partCount) + extraCount;
