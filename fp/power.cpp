@@ -119,7 +119,8 @@ constexpr uint64_t EXTENDED_MIDDLE = 0x400;
 constexpr long double EXTENDED_FRACTION_BITS = 63;
 constexpr uint64_t EXTENDED_SIGNIFICAND_BITS = 64;
 // Integer exponents up to this size are tried for an exact power.
-constexpr uint64_t EXACT_POWER_LIMIT = 64;
+constexpr int EXACT_POWER_LIMIT_BIT = 6;
+constexpr uint64_t EXACT_POWER_LIMIT = uint64_t{1} << EXACT_POWER_LIMIT_BIT;
 
 // An exponent's kind, as the sign of a power with a negative base needs it.
 enum class Parity : uint8_t {
@@ -306,8 +307,7 @@ long double PowerOfPositive(long double base, long double exponent) {
 // else 0.
 uint64_t SmallCount(uint64_t y) {
     const int binaryExponent = static_cast<int>(FpExponentField(y)) - FP_EXPONENT_BIAS;
-    if ((y & FP_SIGN_BIT) != 0 || binaryExponent < 0 ||
-        (uint64_t{1} << binaryExponent) > EXACT_POWER_LIMIT)
+    if ((y & FP_SIGN_BIT) != 0 || binaryExponent < 0 || binaryExponent > EXACT_POWER_LIMIT_BIT)
         return 0;
     const uint64_t significand = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
     const int unitBit = FP_FRACTION_WIDTH - binaryExponent;

@@ -1,8 +1,9 @@
 // The folding gate's program: generates REAL operand pairs of every class
 // from a fixed seed, folds each pair through every binary and unary operator
 // and the constant-list REAL step through the public interface, and writes
-// one line per fold (the case, the operator, the resulting node with a
-// REAL's exact bits, digits and decimals, and the warnings). tests/gate/run.sh
+// one line per pair (its operands) and one per fold (the pair, the operator,
+// the resulting node with a REAL's exact bits, digits and decimals, and the
+// warnings). tests/gate/run.sh
 // runs it on every target and compares the files byte for byte.
 //
 // The operands are made from integers alone (bits, never a computed double),
@@ -255,12 +256,16 @@ struct Output {
     std::FILE* file;
     unsigned long folds = 0;
 
-    void End() {
-        line += warnings;
+    void Write() {
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), file);
         line.clear();
+    }
+    // Ends a fold's line with its warnings.
+    void End() {
+        line += warnings;
         warnings.clear();
+        Write();
         ++folds;
     }
 };
@@ -298,8 +303,25 @@ unsigned long Item(_sgraph* graph, unsigned long value, bool written) {
     return item;
 }
 
+// The pair's own line, before its folds: each operand's kind (R or I), bits,
+// digits and decimals, so that a differing fold shows what it folded.
+void PrintPair(Output& out, unsigned long pair, const Operand& left, const Operand& right) {
+    Number(static_cast<long>(pair));
+    line += " =";
+    for (const Operand* operand : {&left, &right}) {
+        line += operand->integer ? " I " : " R ";
+        Hex(operand->bits);
+        line += ' ';
+        Number(operand->digits);
+        line += ' ';
+        Number(operand->decimals);
+    }
+    out.Write();
+}
+
 void FoldPair(Batch& batch, Output& out, unsigned long pair, const Operand& left,
               const Operand& right) {
+    PrintPair(out, pair, left, right);
     for (const int code : BINARY_CODES) {
         const unsigned long l = Make(batch, left);
         const unsigned long r = Make(batch, right);

@@ -31,6 +31,8 @@ first_difference() {
     echo "  $(basename "$file"):$line: $(sed -n "${line}p" "$file")"
     if [[ $file == *.out ]]; then
       echo "    in input $(head -n "$line" "$file" | grep '^== ' | tail -n 1 | cut -c4-)"
+    else
+      echo "    of pair $(head -n "$line" "$file" | grep ' = ' | tail -n 1)"
     fi
   done
 }
