@@ -160,6 +160,14 @@ long double X87Round(long double value) {
     return rounded;
 }
 
+// An integral `value` as an int: a store in the rounding the unit has,
+// without the two control-word loads of a truncating conversion.
+int X87Integer(long double value) {
+    int integer;
+    asm volatile("fistl %0" : "=m"(integer) : "t"(value));
+    return integer;
+}
+
 // value * 2^count, exact, for an integer `count`.
 long double X87Scale(long double value, long double count) {
     long double scaled;
@@ -227,7 +235,7 @@ Extended TwoProduct(long double a, long double b) {
 Extended Log2OfSignificand(long double m) {
     const long double k = X87Round((m - 1) * LOG_STEPS);
     const long double c = 1 + k / LOG_STEPS;
-    const Extended& logOfC = LOG2_OF_STEP[static_cast<int>(k) - LOG_LOWEST_STEP];
+    const Extended& logOfC = LOG2_OF_STEP[X87Integer(k) - LOG_LOWEST_STEP];
     const long double numerator = m - c;
     const long double denominator = m + c;
     const long double s = numerator / denominator;

@@ -9,7 +9,9 @@
 // 0.507 ulp (802 not the nearest), the power this one replaced, whose
 // y * log2(x) was rounded once at 64 bits, 0.684 (8,717).
 //
-// Usage: power_accuracy FILE
+// Usage: power_accuracy FILE [POWERS]
+// With POWERS, each folded power's bits are written there too (8 bytes,
+// little-endian), for the gate to compare between the targets.
 #include "fp/guard.h"
 #include "fp/home.h"
 
@@ -48,8 +50,8 @@ double UlpsOff(double power, double hi, double rest) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: power_accuracy FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: power_accuracy FILE [POWERS]\n");
         return 2;
     }
     std::FILE* file = std::fopen(argv[1], "rb");
@@ -68,14 +70,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::FILE* powers = nullptr;
+    if (argc == 3 && (powers = std::fopen(argv[2], "wb")) == nullptr) {
+        std::perror(argv[2]);
+        return 2;
+    }
     Worst worst;
     size_t offNearest = 0;
     size_t flagged = 0;
     for (size_t i = 0; i < count; ++i) {
         const double* r = &records[i * RECORD_DOUBLES];
         FpGuardBegin();
-        const double power = FpFromBits(FpSettle(FpHomePower(r[0], r[1])));
-        if (FpGuardEnd()) {
+        const uint64_t bits = FpSettle(FpHomePower(r[0], r[1]));
+        const bool flaggedHere = FpGuardEnd();
+        if (powers != nullptr) {
+            unsigned char bytes[sizeof bits];
+            for (size_t b = 0; b < sizeof bits; ++b)
+                bytes[b] = static_cast<unsigned char>(bits >> (8 * b));
+            std::fwrite(bytes, sizeof bytes, 1, powers);
+        }
+        const double power = FpFromBits(bits);
+        if (flaggedHere) {
             if (++flagged <= 10)
                 std::printf("flagged: %a ** %a\n", r[0], r[1]);
             continue;
@@ -85,6 +100,10 @@ int main(int argc, char** argv) {
             std::printf("off the nearest double by %.9f ulp: %a ** %a\n", ulps, r[0], r[1]);
         if (ulps > worst.ulps)
             worst = {ulps, r[0], r[1]};
+    }
+    if (powers != nullptr && std::fclose(powers) != 0) {
+        std::perror(argv[2]);
+        return 2;
     }
     std::printf("%zu powers: worst %.9f ulp at %a ** %a; %zu not the nearest double, %zu "
                 "flagged\n",

@@ -3,7 +3,9 @@
 # every binary and unary operator and the constant-list REAL step on each
 # target (fold_gate, PAIRS pairs of 20 folds each), and both fuzz targets'
 # corpora replayed with their output kept (fuzz/replay.sh with
-# QOR_REPLAY_KEEP: the api target's dumps, the pool target's answers). Every
+# QOR_REPLAY_KEEP: the api target's dumps, the pool target's answers), and,
+# where the first build has run its suite, the power's hard set
+# (tests/fp/power_reference.bin) through each target's power_accuracy. Every
 # target's files are compared byte for byte with the first target's; a
 # difference fails, printing the first differing case of each side.
 # Usage: tests/gate/run.sh OUT_DIR CORPORA BUILD_DIR...
@@ -23,6 +25,16 @@ names=()
 # for a replay's input name: "<file>:<line>: <text>" for each side.
 first_difference() {
   local line
+  if [[ $1 == *.powers ]]; then # 8 bytes a power, 32 a pair of the hard set
+    local index
+    index=$((($(cmp "$1" "$2" | sed -n 's/.* byte \([0-9]*\),.*/\1/p') - 1) / 8))
+    echo "  pair $index of the hard set, base and exponent:" \
+      "$(od -An -tx8 -j $((index * 32)) -N16 "$out/power_reference.bin")"
+    for file in "$1" "$2"; do
+      echo "  $(basename "$file"): $(od -An -tx8 -j $((index * 8)) -N8 "$file")"
+    done
+    return
+  fi
   line=$(cmp "$1" "$2" 2>/dev/null | sed -n 's/.* line \([0-9]*\)$/\1/p')
   if [ -z "$line" ]; then # one file is a prefix of the other
     line=$(($(wc -l <"$1") < $(wc -l <"$2") ? $(wc -l <"$1") + 1 : $(wc -l <"$2") + 1))
@@ -60,9 +72,29 @@ for build in "${@:?build directory}"; do
   QOR_REPLAY_KEEP=$out bash "$root/fuzz/replay.sh" "$corpora" "$build" || failed=1
 done
 
+kinds=(folds api.out pool.out)
+hard_set=$1/tests/fp/power_reference.bin
+if [ -f "$hard_set" ]; then
+  kinds+=(powers)
+  ln -sf "$(cd "$(dirname "$hard_set")" && pwd)/power_reference.bin" "$out/power_reference.bin"
+  for build in "$@"; do
+    build=$(cd "$build" && pwd)
+    name=$(basename "$build")
+    program=$build/bin/power_accuracy
+    runner=()
+    if [ -e "$program.exe" ]; then
+      program=$program.exe
+      runner=("$root/cmake/wine-run.sh")
+    fi
+    (cd "$out" && "${runner[@]}" "$program" power_reference.bin "$name.powers") \
+      >"$out/$name.powers.log" 2>&1 || failed=1
+    echo "$name: $(tr -d '\r' <"$out/$name.powers.log" | tail -n 1)"
+  done
+fi
+
 reference=${names[0]}
 for name in "${names[@]:1}"; do
-  for kind in folds api.out pool.out; do
+  for kind in "${kinds[@]}"; do
     if cmp -s "$out/$reference.$kind" "$out/$name.$kind"; then
       echo "$name.$kind: the same as $reference ($(wc -c <"$out/$name.$kind") bytes)"
     else
