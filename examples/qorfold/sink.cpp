@@ -59,6 +59,10 @@ Sink SinkOpen(const char* path) {
 void SinkWrite(Sink& sink, const std::string& text) {
     if (sink.failed || text.empty())
         return;
+    if (sink.collected) {
+        *sink.collected += text;
+        return;
+    }
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), sink.file) != text.size())
         NoteFailure(sink, errno);

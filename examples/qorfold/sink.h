@@ -11,8 +11,9 @@ struct Sink {
     std::FILE* file;
     std::string name; // as the failure message names it
     bool failed;
-    int error;                    // errno of the first failure, 0 when the system gave none
-    const char* reason = nullptr; // the first failure's reason where errno gives none
+    int error;                        // errno of the first failure, 0 when the system gave none
+    const char* reason = nullptr;     // the first failure's reason where errno gives none
+    std::string* collected = nullptr; // set: the writes gather here instead (tests)
 };
 
 // The three outputs a run can have.
