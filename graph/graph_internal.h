@@ -23,8 +23,6 @@ static_assert(SGRAPH_GROW_STEP == 256 * 1024 / 36,
 constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
 // Capacity of the pragma vector each graph carries.
 constexpr unsigned long SGRAPH_PRAGMA_CAPACITY = 12;
-// The library's version: 1.90 build 331.
-constexpr unsigned long QORGRAPH_VERSION = 0x015A014BUL;
 
 // The node at `index`. Creating a node may move the array: never keep the
 // reference across a call that can create nodes; ask again.
