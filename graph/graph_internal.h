@@ -5,6 +5,8 @@
 
 #include "nodetype.h"
 
+#include "host/host.h"
+
 #include <qorgraph/graph.h>
 
 #include <cstdint>
@@ -38,6 +40,14 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
 // True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
     return NodeValueWord(type) == ValueWord::Loop;
+}
+
+// Releases the loop record node `index` owns, if its type owns one: the one
+// place a loop record goes (reset, deletion, a node overwritten by a
+// constant). The value word is left for the caller to overwrite.
+inline void SnodeReleaseLoop(_sgraph* graph, unsigned long index) {
+    if (SnodeOwnsLoop(SnodeAt(graph, index).type))
+        ndbgfree(SnodeLoop(graph, index));
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.

@@ -22,10 +22,8 @@ constexpr unsigned long QORGRAPH_VERSION = (QORGRAPH_VERSION_MAJOR * 0x1000000UL
 
 // Releases the loop records of the nodes in use, before the array goes.
 void SgraphReleaseLoops(_sgraph* graph) {
-    for (uint32_t i = 0; i < graph->count; ++i) {
-        if (SnodeOwnsLoop(SnodeAt(graph, i).type))
-            ndbgfree(SnodeLoop(graph, i));
-    }
+    for (uint32_t i = 0; i < graph->count; ++i)
+        SnodeReleaseLoop(graph, i);
 }
 
 } // namespace
@@ -64,9 +62,8 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
     // One pass: each loop record is released as its node is cleared, so the
     // array is walked once however large it is.
     for (uint32_t i = 0; i < graph->count; ++i) {
+        SnodeReleaseLoop(graph, i);
         _snode& node = SnodeAt(graph, i);
-        if (SnodeOwnsLoop(node.type))
-            ndbgfree(SnodeLoop(graph, i));
         node.type = NODE_UNDEFINED;
         node.value = 0;
         node.right = 0;
