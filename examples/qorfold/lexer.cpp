@@ -2,6 +2,8 @@
 // operators, comments from `#` to the end of the line.
 #include "lexer.h"
 
+#include "syntax.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +13,6 @@ namespace {
 
 // The longest count a REAL64 record can carry in its 16-bit fields.
 constexpr size_t MAX_DIGIT_COUNT = 32767; // digits
-
-// 2^31, the one integer literal that is an INTEGER only after a prefix
-// minus (-2147483648); every other INTEGER literal ends at 2^31 - 1, and
-// larger ones are reals.
-constexpr int64_t MAX_INTEGER_LITERAL = int64_t{INT32_MAX} + 1;
 
 // How much of a long literal or name a message quotes before "...".
 constexpr size_t QUOTED_SOURCE_LENGTH = 40; // bytes
@@ -133,17 +130,17 @@ void LexNumber(Lexer& lexer, Token& token) {
         int64_t value = 0;
         for (char c : number) {
             value = value * 10 + (c - '0');
-            if (value > MAX_INTEGER_LITERAL)
+            if (value > MINUS_INTEGER_LITERAL)
                 break;
         }
         token.integer = value;
-        if (value < MAX_INTEGER_LITERAL) {
+        if (value < MINUS_INTEGER_LITERAL) {
             token.kind = TOKEN_INTEGER;
             return;
         }
         // 2^31 becomes the INTEGER -2147483648 after a prefix minus, and
         // this real everywhere else.
-        if (value == MAX_INTEGER_LITERAL)
+        if (value == MINUS_INTEGER_LITERAL)
             token.kind = TOKEN_INTEGER;
     }
     const char* what = point || counted ? "real" : "integer";

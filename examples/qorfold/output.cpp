@@ -40,10 +40,6 @@ int ShownDecimals(const REAL64& real) {
     return real.decimals > 0 ? real.decimals : 0;
 }
 
-// 2^31: a literal without a point is a REAL from here on, and the one that
-// a minus right before it joins is the INTEGER -2^31.
-constexpr double LEAST_REAL_INTEGER_LITERAL = 2147483648.0;
-
 // Whether `text`, the double shown with `decimals` decimals, reads back as
 // a REAL of the same bits and decimals. A text without a point is an
 // INTEGER below 2^31, but a minus before it folds it to the REAL with no
@@ -60,11 +56,9 @@ bool ReadsBack(const std::string& text, double value, int decimals) {
         return false;
     if (decimals > 0)
         return true;
-    return negative ? -value != LEAST_REAL_INTEGER_LITERAL : value >= LEAST_REAL_INTEGER_LITERAL;
+    const double least = static_cast<double>(MINUS_INTEGER_LITERAL);
+    return negative ? -value != least : value >= least;
 }
-
-// The literal that a minus right before it joins into one INTEGER.
-const char* const MINUS_JOINING_LITERAL = "2147483648";
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -145,8 +139,10 @@ bool StartsWithSign(_sgraph* graph, unsigned long index, Level context) {
 // minus would read back as the INTEGER -2147483648 instead of the operator.
 bool JoinsMinus(_sgraph* graph, unsigned long index) {
     const _snode* node = NodeAt(graph, index);
-    return node->type == NODE_REAL &&
-           RealLiteral(*reinterpret_cast<const REAL64*>(node->value)) == MINUS_JOINING_LITERAL;
+    if (node->type != NODE_REAL)
+        return false;
+    const REAL64& real = *reinterpret_cast<const REAL64*>(node->value);
+    return real.value == static_cast<double>(MINUS_INTEGER_LITERAL) && ShownDecimals(real) == 0;
 }
 
 // What is still to print of an expression: a node in the context it binds
