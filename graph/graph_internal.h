@@ -39,7 +39,7 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
 
 // True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
-    return NodeValueWord(type) == ValueWord::Loop;
+    return NodeValueWord(type) == ValueWord::LOOP;
 }
 
 // Releases the loop record node `index` owns, if its type owns one: the one
