@@ -191,7 +191,7 @@ TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, Gu
     return row;
 }
 
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
 // Two ways to guard with the x87 alone, for reference on the 32-bit targets:
 // a reset of the unit at each end, and, since the register stack is empty at
 // every call, clearing the flags only when the status word shows one.
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
                        OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
     TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
                         25.0, FpGuardBegin, FpGuardEnd));
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
     TimePrint(TimeGuard(counts,
