@@ -76,9 +76,11 @@ uint64_t Signed(Random& random, uint64_t bits) {
     return (random.Next() & 1) != 0 ? bits ^ SIGN : bits;
 }
 
-// A neighbour of `bits`: up to 2^shift steps of the last bit either way.
+// A neighbour of `bits`: up to 2^shift steps of the last bit either way,
+// shift below NEAR_SHIFT_LIMIT.
+constexpr uint64_t NEAR_SHIFT_LIMIT = 21;
 uint64_t Near(Random& random, uint64_t bits) {
-    const int shift = static_cast<int>(random.Below(21));
+    const int shift = static_cast<int>(random.Below(NEAR_SHIFT_LIMIT));
     const uint64_t span = uint64_t{1} << shift;
     return bits + random.Below(2 * span + 1) - span;
 }
@@ -141,15 +143,20 @@ void Multiply(uint64_t a, uint64_t b, uint64_t& high, uint64_t& low) {
 // Pairs whose exact result lies next to the middle of two doubles, where
 // rounding to the x87's 64 bits first and rounding once differ, or exactly
 // in the middle.
+constexpr int PRECISION = 53;            // a double's significant bits
+constexpr uint64_t HALFWAY_MARGIN = 100; // exponents away from both ends
 void Halfway(Random& random, uint64_t& left, uint64_t& right) {
-    const uint64_t exponent = random.Below(HIGHEST_NORMAL_EXPONENT - 200) + 100;
+    const uint64_t exponent =
+        random.Below(HIGHEST_NORMAL_EXPONENT - 2 * HALFWAY_MARGIN) + HALFWAY_MARGIN;
     if (random.Below(2) == 0) {
         // a sum: right is half an ulp of left, exactly or with a tail below
         // the x87's 64 bits
         left = (exponent << FRACTION_WIDTH) | (random.Next() & FRACTION_BITS);
-        const uint64_t tails[] = {0, 1, uint64_t{1} << 41, (uint64_t{1} << 41) + 1,
-                                  random.Next() & FRACTION_BITS};
-        right = ((exponent - 53) << FRACTION_WIDTH) | tails[random.Below(5)];
+        // 2^41 of right's fraction is 2^-64 of left, the x87's last bit
+        const uint64_t x87Last = uint64_t{1} << (FRACTION_WIDTH - (64 - PRECISION));
+        const uint64_t tails[] = {0, 1, x87Last, x87Last + 1, random.Next() & FRACTION_BITS};
+        right = ((exponent - PRECISION) << FRACTION_WIDTH) |
+                tails[random.Below(sizeof tails / sizeof tails[0])];
         left = Signed(random, left);
         right = Signed(random, right);
         return;
@@ -164,14 +171,16 @@ void Halfway(Random& random, uint64_t& left, uint64_t& right) {
         Multiply(a, b, high, low);
         // the product is below 2^65: 64 or 65 significant bits
         const int bits = high != 0 ? 65 : 64;
-        const int below = bits - 53; // bits below a double's last
+        const int below = bits - PRECISION; // bits below a double's last
         const uint64_t tail = low & ((uint64_t{1} << below) - 1);
         const uint64_t middle = uint64_t{1} << (below - 1);
         if (tail < middle - 2 || tail > middle + 2)
             continue;
-        left = (exponent << FRACTION_WIDTH) | ((a << 21) & FRACTION_BITS);
+        // the leading bits to the implicit bit's place; the exponents add up
+        // to about 2^1
+        left = (exponent << FRACTION_WIDTH) | ((a << (FRACTION_WIDTH - 31)) & FRACTION_BITS);
         right = ((HIGHEST_NORMAL_EXPONENT + 1 - exponent) << FRACTION_WIDTH) |
-                ((b << 20) & FRACTION_BITS);
+                ((b << (FRACTION_WIDTH - 32)) & FRACTION_BITS);
         left = Signed(random, left);
         right = Signed(random, right);
         return;
