@@ -371,6 +371,9 @@ extern "C" {
 
 QOR_API unsigned long QOR_CALL BuildBinaryOperation(_sgraph* graph, int op, unsigned long left,
                                                     unsigned long right) {
+    CheckGraph(__func__, graph);
+    CheckInUse(__func__, graph, left, "left operand");
+    CheckInUse(__func__, graph, right, "right operand");
     const _snode& leftNode = SnodeAt(graph, left);
     const int line = leftNode.line;
     // The folding gate: both constants, and no other flag bit in common.
