@@ -107,6 +107,8 @@ void CheckSubgraph(const char* where, _sgraph* graph, unsigned long root, Subgra
 // the records from there to the capacity are poisoned.
 inline void SgraphAnnotate(const _sgraph* graph, uint32_t from, uint32_t to) {
 #if defined(QOR_POISON_FREE_RECORDS)
+    // The annotation needs an 8-aligned start, which every host block has.
+    QOR_ASSERT(reinterpret_cast<uintptr_t>(graph->nodes) % 8 == 0);
     __sanitizer_annotate_contiguous_container(graph->nodes, graph->nodes + graph->capacity,
                                               graph->nodes + from, graph->nodes + to);
 #else

@@ -4,6 +4,8 @@
 // process of its own (a death test) on a small graph of its own.
 #include "support/qortest.h"
 
+#include "util/stack.h"
+
 #if defined(QOR_CHECKED) && GTEST_HAS_DEATH_TEST
 
 namespace {
@@ -48,6 +50,9 @@ const Mistake MISTAKES[] = {
      "^qorgraph: SnodeConst: status is NULL\n$"},
     {"ItemOnNullTable", [] { Sitem(nullptr, 1, 0); }, "^qorgraph: Sitem: table is NULL\n$"},
     {"MarkOnNullTable", [] { StableMark(nullptr, 1); }, "^qorgraph: StableMark: table is NULL\n$"},
+    {"MarkOverATableWithoutGraph", [] { StableMark(Stable(8, nullptr), 1); },
+     "^qorgraph: StableMark: table's graph is NULL\n$"},
+    {"ResetOfNullTable", [] { StableReset(nullptr); }, "^qorgraph: StableReset: table is NULL\n$"},
     {"PrintOfTableWithoutGraph",
      [] {
          _stable* table = Stable(8, nullptr);
@@ -119,6 +124,15 @@ const Mistake MISTAKES[] = {
      },
      "^qorgraph: StableMarkAll: item 1 names node 500, not a node in use \\(count 2\\)\n$"},
 
+    {"MarkAllNotLexicalOverAnItemOutside",
+     [] {
+         _stable* table = Stable(8, Integers(0));
+         Sitem(table, 3, 0);
+         StableMarkAllNotLexicalScoped(table);
+     },
+     "^qorgraph: StableMarkAllNotLexicalScoped: item 1 names node 3, not a node in use "
+     "\\(count 1\\)\n$"},
+
     // ---- links a call follows ----
     {"AppendWalksIntoAFreeRecord",
      [] {
@@ -168,6 +182,44 @@ const Mistake MISTAKES[] = {
      },
      "^qorgraph: StableMark: the right link of node 2 leads to 70, a record never handed out "
      "\\(count 3\\)\n$"},
+
+    {"ConstantListRefoldsACallWhoseNameIsNeverHandedOut",
+     [] {
+         _sgraph* g = Sgraph(100);
+         const unsigned long call = Snode(g, NODE_FUNCALL, 1);
+         SnodeSetLeft(g, call, 90);
+         const unsigned long item = Snode(g, NODE_CONSTNAME, 1);
+         SnodeSetRight(g, item, call);
+         int status = 0;
+         SnodeConst(g, item, 1, &status);
+     },
+     "^qorgraph: SnodeConst: the left link of node 1 leads to 90, a record never handed out "
+     "\\(count 4\\)\n$"},
+    {"ConstantListRefoldsACallWhoseArgumentIsNeverHandedOut",
+     [] {
+         _sgraph* g = Sgraph(100);
+         const unsigned long name = SnodeIdentifier(g, NAME_CHR, 1);
+         SnodeSetNext(g, name, 95);
+         const unsigned long call = Snode(g, NODE_FUNCALL, 1);
+         SnodeSetLeft(g, call, name);
+         const unsigned long item = Snode(g, NODE_CONSTNAME, 1);
+         SnodeSetRight(g, item, call);
+         int status = 0;
+         SnodeConst(g, item, 1, &status);
+     },
+     "^qorgraph: SnodeConst: the next link of node 1 leads to 95, a record never handed out "
+     "\\(count 5\\)\n$"},
+    {"PrintFollowsAnAliasToARecordNeverHandedOut",
+     [] {
+         _sgraph* g = Integers(0);
+         const unsigned long alias = Snode(g, NODE_ALIAS, 1);
+         SnodeSetRight(g, alias, 33);
+         _stable* table = Stable(8, g);
+         Sitem(table, alias, 0);
+         StablePrint(table);
+     },
+     "^qorgraph: StablePrint: the right link of node 1 leads to 33, a record never handed out "
+     "\\(count 2\\)\n$"},
 
     // ---- chains free of cycles ----
     {"AppendOfANodeAlreadyOnTheChain",
@@ -272,6 +324,17 @@ const Mistake MISTAKES[] = {
      },
      "^qorgraph: SnodeReplWithConst: source 2 is a STRING whose value word is NULL\n$"},
 };
+
+// The library's own invariants: a stack popped while empty.
+void PopAnEmptyStack() {
+    HostStack<int> stack{};
+    HostStackPop(stack);
+}
+
+TEST(CheckedBuildDeathTest, AnInvariantOfTheLibraryIsAsserted) {
+    EXPECT_DEATH(PopAnEmptyStack(),
+                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:[0-9]+\\)\n$");
+}
 
 class CheckedBuild : public testing::TestWithParam<Mistake> {};
 
