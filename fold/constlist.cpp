@@ -47,10 +47,10 @@ int32_t ConstLargestWithReal(int32_t largest, double value) {
 // points at the result), counts items and written values, and checks the
 // types. Answers SNODE_CONST_ACCEPTED, or the status at the item it stopped.
 int ConstListWalk(const char* where, _sgraph* graph, unsigned long list, ConstListScan& scan) {
-    ChainWatch watch = ChainWatchFrom(list);
+    SnodeChainWatch watch = SnodeChainWatchFrom(list);
     for (unsigned long item = list; item != 0; item = SnodeAt(graph, item).left) {
         const unsigned long value = SnodeAt(graph, item).right;
-        CheckLink(where, graph, item, "right link", value);
+        SnodeCheckLink(where, graph, item, "right link", value);
         const uint8_t type = SnodeAt(graph, value).type; // before any folding
         const bool marked = SnodeAt(graph, item).origin == SNODE_VALUE_WRITTEN;
         if (scan.type == NODE_UNDEFINED)
@@ -73,7 +73,7 @@ int ConstListWalk(const char* where, _sgraph* graph, unsigned long list, ConstLi
             }
         } else if (type == NODE_OPERATOR || type == NODE_FUNCALL) {
             if (SGRAPH_CHECKED)
-                CheckSubgraph(where, graph, value, SubgraphWalk::Refold);
+                SgraphCheckWalk(where, graph, value, SgraphWalk::REFOLD);
             const unsigned long folded = FoldConstExpression(graph, value);
             if (folded == 0 || folded == value)
                 return SNODE_CONST_IRREDUCIBLE;
@@ -87,8 +87,8 @@ int ConstListWalk(const char* where, _sgraph* graph, unsigned long list, ConstLi
         ++scan.items;
         const unsigned long next = SnodeAt(graph, item).left;
         if (SGRAPH_CHECKED && next != 0) {
-            CheckLink(where, graph, item, "left link", next);
-            if (ChainWatchReturns(watch, next))
+            SnodeCheckLink(where, graph, item, "left link", next);
+            if (SnodeChainWatchReturns(watch, next))
                 QorFail(where, "the left chain of items from %lu returns to item %lu: a cycle",
                         list, next);
         }
@@ -154,9 +154,9 @@ void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doub
 // before. Values are numbered when at most one of them was written.
 extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned long list, int line,
                                                      int* status) {
-    CheckGraph(__func__, graph);
-    CheckPointer(__func__, status, "status");
-    CheckInUse(__func__, graph, list, "list");
+    SgraphCheck(__func__, graph);
+    SgraphCheckPointer(__func__, status, "status");
+    SnodeCheckInUse(__func__, graph, list, "list");
     const unsigned long declaration = Snode(graph, NODE_VARDECL, line);
     SnodeAt(graph, declaration).value = SNODE_CONST_DECLARATION;
     SnodeSetLeft(graph, declaration, list);

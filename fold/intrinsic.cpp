@@ -95,7 +95,7 @@ bool IntrinsicFoldsChr(const char* where, _sgraph* graph, unsigned long name,
     const char* text = IntrinsicNameText(graph, name);
     if (text == nullptr || AsciiCompareNoCase(text, INTRINSIC_NAME_CHR) != 0)
         return false;
-    CheckInUse(where, graph, argument, "argument");
+    SnodeCheckInUse(where, graph, argument, "argument");
     const _snode& node = SnodeAt(graph, argument);
     return node.type == NODE_INTEGER && static_cast<int32_t>(node.value) != 0 && node.next == 0;
 }
@@ -121,7 +121,7 @@ unsigned long FoldIntrinsicCall(_sgraph* graph, unsigned long call) {
         return 0;
     const unsigned long argument = SnodeAt(graph, name).next;
     // Reached only from the re-folding of a constant list's values.
-    CheckLink("SnodeConst", graph, name, "next link", argument);
+    SnodeCheckLink("SnodeConst", graph, name, "next link", argument);
     if (SnodeAt(graph, argument).type != (entry->signature & INTRINSIC_ARGUMENT_TYPE_MASK))
         return 0;
     return FoldMakeConstant(graph, entry->handler(graph, argument));
@@ -134,8 +134,8 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeOptimizeCHRFunction(_sgraph* grap
                                                                    unsigned long name,
                                                                    unsigned long argument,
                                                                    int line) {
-    CheckGraph(__func__, graph);
-    CheckInUse(__func__, graph, name, "name");
+    SgraphCheck(__func__, graph);
+    SnodeCheckInUse(__func__, graph, name, "name");
     if (IntrinsicFoldsChr(__func__, graph, name, argument))
         return IntrinsicCharNode(graph, SnodeAt(graph, argument).value, line);
     const unsigned long call = Snode(graph, NODE_FUNCALL, line);

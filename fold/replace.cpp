@@ -2,7 +2,6 @@
 // that every reference to the old node now sees the constant.
 #include "fold/result.h"
 #include "graph/graph_internal.h"
-#include "host/host.h"
 
 #include <qorgraph/fold.h>
 
@@ -62,11 +61,11 @@ const ReplRule* ReplRuleOf(uint8_t type) {
 // graph could not once the type has changed.
 extern "C" QOR_API unsigned long QOR_CALL SnodeReplWithConst(_sgraph* graph, unsigned long target,
                                                              unsigned long source) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     if (target == 0)
         return 0;
-    CheckInUse(__func__, graph, target, "target");
-    CheckInUse(__func__, graph, source, "source");
+    SnodeCheckInUse(__func__, graph, target, "target");
+    SnodeCheckInUse(__func__, graph, source, "source");
     const ReplRule* rule = ReplRuleOf(SnodeAt(graph, source).type);
     if (rule == nullptr)
         return target;
@@ -75,8 +74,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeReplWithConst(_sgraph* graph, uns
         QorFail(__func__, "source %lu is a %s whose value word is NULL", source,
                 NodeTypeDisplayName(rule->type));
     const intptr_t value = rule->value(SnodeAt(graph, source));
-    if (SnodeOwnsLoop(SnodeAt(graph, target).type))
-        ndbgfree(SnodeLoop(graph, target));
+    SnodeReleaseLoop(graph, target);
     _snode& node = SnodeAt(graph, target);
     node.type = static_cast<uint8_t>(rule->type);
     node.value = value;

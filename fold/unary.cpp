@@ -37,7 +37,7 @@ unsigned long FoldMinus(_sgraph* graph, unsigned long operand, int line, const W
     const uint8_t type = SnodeAt(graph, operand).type;
     if (type != NODE_INTEGER && type != NODE_REAL)
         return 0;
-    // Every exception masked while the double moves (see fpguard.h); a flag
+    // Every exception masked while the double moves (see fp/guard.h); a flag
     // raised here is no fault. The sign bit flips; the value is what the
     // home platform's x87 makes of it (a signalling NaN comes out quiet).
     FpGuardBegin();
@@ -80,8 +80,8 @@ unsigned long UnaryOperatorNode(_sgraph* graph, int op, unsigned long operand, i
 extern "C" {
 
 QOR_API unsigned long QOR_CALL BuildUnaryOperation(_sgraph* graph, int op, unsigned long operand) {
-    CheckGraph(__func__, graph);
-    CheckInUse(__func__, graph, operand, "operand");
+    SgraphCheck(__func__, graph);
+    SnodeCheckInUse(__func__, graph, operand, "operand");
     const _snode& node = SnodeAt(graph, operand);
     const int line = node.line;
     // A constant exactly: the constant flag and no other bit.

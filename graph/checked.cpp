@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Colour : uint8_t { Unseen, OnPath, Done };
+enum class Colour : uint8_t { UNSEEN, ON_PATH, DONE };
 
 struct ColourSlot {
     uint32_t node; // 0: an empty slot (node 0 is never walked)
@@ -40,7 +40,7 @@ ColourSlot& ColourFind(ColourTable& table, uint32_t node) {
 ColourTable ColourTableNew(uint32_t capacity) {
     ColourTable table{HostAllocArray<ColourSlot>(capacity), capacity, 0};
     for (uint32_t i = 0; i < capacity; ++i)
-        table.slots[i] = ColourSlot{0, Colour::Unseen};
+        table.slots[i] = ColourSlot{0, Colour::UNSEEN};
     return table;
 }
 
@@ -77,31 +77,44 @@ struct WalkLink {
 
 constexpr unsigned WALK_MAX_LINKS = 8;
 
+// The loop record's fields in the order cloning follows them.
 constexpr const char* LOOP_FIELD_NAMES[] = {"loop record's extra", "loop record's init",
                                             "loop record's test", "loop record's step",
                                             "loop record's body"};
+constexpr unsigned LOOP_FIELD_COUNT = sizeof LOOP_FIELD_NAMES / sizeof LOOP_FIELD_NAMES[0];
 
 // The links of `node` that `walk` follows, in `links`; answers how many.
-unsigned WalkLinks(_sgraph* graph, uint32_t node, SubgraphWalk walk, WalkLink* links) {
+unsigned WalkLinks(_sgraph* graph, uint32_t node, SgraphWalk walk, WalkLink* links) {
     const _snode& record = SnodeAt(graph, node);
     unsigned count = 0;
     switch (walk) {
-    case SubgraphWalk::Clone: {
+    case SgraphWalk::CLONE: {
         links[count++] = {record.left, "left link", true};
         links[count++] = {record.right, "right link", true};
         links[count++] = {record.next, "next link", true};
-        const ValueWord value = NodeValueWord(record.type);
-        if (value == ValueWord::NodeIndex)
+        switch (NodeValueWord(record.type)) {
+        case ValueWord::NONE:
+        case ValueWord::NUMBER:
+        case ValueWord::TEXT:
+        case ValueWord::REAL:
+            break;
+        case ValueWord::NODE_INDEX:
             links[count++] = {static_cast<uint32_t>(record.value), "value word", true};
-        if (value == ValueWord::Loop && record.value != 0) {
-            const _siter* loop = SnodeLoop(graph, node);
-            const uint32_t fields[] = {loop->extra, loop->init, loop->test, loop->step, loop->body};
-            for (unsigned i = 0; i < 5; ++i)
-                links[count++] = {fields[i], LOOP_FIELD_NAMES[i], true};
+            break;
+        case ValueWord::LOOP:
+            // A loop node made with the generic Snode has no record to follow.
+            if (record.value != 0) {
+                const _siter* loop = SnodeLoop(graph, node);
+                const uint32_t fields[] = {loop->extra, loop->init, loop->test, loop->step,
+                                           loop->body};
+                for (unsigned i = 0; i < LOOP_FIELD_COUNT; ++i)
+                    links[count++] = {fields[i], LOOP_FIELD_NAMES[i], true};
+            }
+            break;
         }
         break;
     }
-    case SubgraphWalk::Refold:
+    case SgraphWalk::REFOLD:
         if (record.type == NODE_OPERATOR) {
             links[count++] = {record.left, "left link", true};
             links[count++] = {record.right, "right link", true};
@@ -120,20 +133,20 @@ struct WalkFrame {
 
 } // namespace
 
-void CheckSubgraph(const char* where, _sgraph* graph, unsigned long root, SubgraphWalk walk) {
+void SgraphCheckWalk(const char* where, _sgraph* graph, unsigned long root, SgraphWalk walk) {
     if (root == 0)
         return;
-    CheckInUse(where, graph, root, "node");
+    SnodeCheckInUse(where, graph, root, "node");
     ColourTable colours = ColourTableNew(COLOUR_FIRST_SLOTS);
     HostStack<WalkFrame> stack{};
-    ColourSet(colours, static_cast<uint32_t>(root), Colour::OnPath);
+    ColourSet(colours, static_cast<uint32_t>(root), Colour::ON_PATH);
     HostStackPush(stack, WalkFrame{static_cast<uint32_t>(root), 0});
     while (!HostStackEmpty(stack)) {
         const WalkFrame frame = HostStackTop(stack);
         WalkLink links[WALK_MAX_LINKS];
         const unsigned count = WalkLinks(graph, frame.node, walk, links);
         if (frame.link == count) {
-            ColourSet(colours, frame.node, Colour::Done);
+            ColourSet(colours, frame.node, Colour::DONE);
             HostStackPop(stack);
             continue;
         }
@@ -141,17 +154,17 @@ void CheckSubgraph(const char* where, _sgraph* graph, unsigned long root, Subgra
         const WalkLink& link = links[frame.link];
         if (link.to == 0)
             continue;
-        CheckLink(where, graph, frame.node, link.name, link.to);
+        SnodeCheckLink(where, graph, frame.node, link.name, link.to);
         if (!link.descends)
             continue;
         switch (ColourOf(colours, link.to)) {
-        case Colour::OnPath:
+        case Colour::ON_PATH:
             QorFail(where, "the %s of node %lu leads back to node %lu: a cycle", link.name,
                     static_cast<unsigned long>(frame.node), static_cast<unsigned long>(link.to));
-        case Colour::Done:
+        case Colour::DONE:
             continue;
-        case Colour::Unseen:
-            ColourSet(colours, link.to, Colour::OnPath);
+        case Colour::UNSEEN:
+            ColourSet(colours, link.to, Colour::ON_PATH);
             HostStackPush(stack, WalkFrame{link.to, 0});
             continue;
         }

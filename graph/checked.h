@@ -39,18 +39,18 @@ constexpr bool SGRAPH_CHECKED = false;
 #endif
 
 // `pointer`, a graph or table the export `where` follows, is not null.
-inline void CheckPointer(const char* where, const void* pointer, const char* what) {
+inline void SgraphCheckPointer(const char* where, const void* pointer, const char* what) {
     if (SGRAPH_CHECKED && pointer == nullptr)
         QorFail(where, "%s is NULL", what);
 }
 
-inline void CheckGraph(const char* where, const _sgraph* graph) {
-    CheckPointer(where, graph, "graph");
+inline void SgraphCheck(const char* where, const _sgraph* graph) {
+    SgraphCheckPointer(where, graph, "graph");
 }
 
 // `node`, an argument the export reads as a node, names a node in use.
-inline void CheckInUse(const char* where, const _sgraph* graph, unsigned long node,
-                       const char* what) {
+inline void SnodeCheckInUse(const char* where, const _sgraph* graph, unsigned long node,
+                            const char* what) {
     if (SGRAPH_CHECKED && node >= graph->count)
         QorFail(where, "%s %lu is not a node in use (count %lu)", what, node,
                 static_cast<unsigned long>(graph->count));
@@ -58,8 +58,8 @@ inline void CheckInUse(const char* where, const _sgraph* graph, unsigned long no
 
 // The link `link` of node `from`, which the export follows to `to`, leads
 // to a record that was handed out.
-inline void CheckLink(const char* where, const _sgraph* graph, unsigned long from, const char* link,
-                      unsigned long to) {
+inline void SnodeCheckLink(const char* where, const _sgraph* graph, unsigned long from,
+                           const char* link, unsigned long to) {
     if (SGRAPH_CHECKED && to >= graph->count)
         QorFail(where, "the %s of node %lu leads to %lu, a record never handed out (count %lu)",
                 link, from, to, static_cast<unsigned long>(graph->count));
@@ -68,18 +68,18 @@ inline void CheckLink(const char* where, const _sgraph* graph, unsigned long fro
 // Brent's cycle finding over a walk along one kind of link: constant memory,
 // and a walk that returns to a member is caught within twice the length of
 // the chain up to the cycle and round it.
-struct ChainWatch {
+struct SnodeChainWatch {
     unsigned long mark;
     unsigned long power;
     unsigned long steps;
 };
 
-inline ChainWatch ChainWatchFrom(unsigned long start) {
+inline SnodeChainWatch SnodeChainWatchFrom(unsigned long start) {
     return {start, 1, 0};
 }
 
 // True when the walk that has reached `node` has met it before.
-inline bool ChainWatchReturns(ChainWatch& watch, unsigned long node) {
+inline bool SnodeChainWatchReturns(SnodeChainWatch& watch, unsigned long node) {
     if (node == watch.mark)
         return true;
     if (++watch.steps == watch.power) {
@@ -93,13 +93,13 @@ inline bool ChainWatchReturns(ChainWatch& watch, unsigned long node) {
 // Which links a walk over a sub-graph follows: cloning follows every node
 // reference; re-folding follows the operands of OPERATOR nodes and reads the
 // name node of a call.
-enum class SubgraphWalk : uint8_t { Clone, Refold };
+enum class SgraphWalk : uint8_t { CLONE, REFOLD };
 
 // Checks, before export `where` walks the sub-graph from `root` in `graph`,
 // that every link the walk follows leads to a record handed out and that no
 // path returns to a node on it (the walk would never end). Costs the
 // distinct nodes reached, in host memory released before it returns.
-void CheckSubgraph(const char* where, _sgraph* graph, unsigned long root, SubgraphWalk walk);
+void SgraphCheckWalk(const char* where, _sgraph* graph, unsigned long root, SgraphWalk walk);
 
 // ---- free records under AddressSanitizer ------------------------------------
 

@@ -25,7 +25,7 @@ unsigned long SnodeSetLink(_sgraph* graph, unsigned long node, LinkField field,
 // and `node` is not one of them. Answers the last member.
 unsigned long SnodeCheckedLast(const char* where, _sgraph* graph, unsigned long list,
                                LinkField field, unsigned long node) {
-    ChainWatch watch = ChainWatchFrom(list);
+    SnodeChainWatch watch = SnodeChainWatchFrom(list);
     unsigned long last = list;
     for (;;) {
         if (last == node)
@@ -34,8 +34,9 @@ unsigned long SnodeCheckedLast(const char* where, _sgraph* graph, unsigned long 
         const unsigned long link = SnodeAt(graph, last).*field;
         if (link == 0)
             return last;
-        CheckLink(where, graph, last, field == &_snode::next ? "next link" : "left link", link);
-        if (ChainWatchReturns(watch, link))
+        SnodeCheckLink(where, graph, last, field == &_snode::next ? "next link" : "left link",
+                       link);
+        if (SnodeChainWatchReturns(watch, link))
             QorFail(where, "the %s chain from %lu returns to its member %lu: a cycle",
                     LinkName(field), list, link);
         last = link;
@@ -47,7 +48,7 @@ unsigned long SnodeCheckedLast(const char* where, _sgraph* graph, unsigned long 
 // at a link to a record not handed out, which a later walk reports.
 void SnodeCheckAppended(const char* where, _sgraph* graph, LinkField field, unsigned long node,
                         unsigned long last) {
-    ChainWatch watch = ChainWatchFrom(node);
+    SnodeChainWatch watch = SnodeChainWatchFrom(node);
     for (unsigned long member = node;;) {
         const unsigned long link = SnodeAt(graph, member).*field;
         if (link == 0 || link >= graph->count)
@@ -55,7 +56,7 @@ void SnodeCheckAppended(const char* where, _sgraph* graph, LinkField field, unsi
         if (link == last)
             QorFail(where, "appending %lu closes a cycle: its %s chain leads back to %lu", node,
                     LinkName(field), last);
-        if (ChainWatchReturns(watch, link))
+        if (SnodeChainWatchReturns(watch, link))
             QorFail(where, "the %s chain from %lu returns to its member %lu: a cycle",
                     LinkName(field), node, link);
         member = link;
@@ -66,7 +67,7 @@ void SnodeCheckAppended(const char* where, _sgraph* graph, LinkField field, unsi
 // `node` there. The walk is as long as the chain; the chain must be acyclic.
 unsigned long SnodeAppend(const char* where, _sgraph* graph, unsigned long list, LinkField field,
                           unsigned long node) {
-    CheckGraph(where, graph);
+    SgraphCheck(where, graph);
     if (!SnodeLinkable(graph, list) || !SnodeLinkable(graph, node))
         return 0;
     SnodeUnpoisonFree(graph, list);
@@ -89,25 +90,25 @@ extern "C" {
 
 QOR_API unsigned long QOR_CALL SnodeSetNext(_sgraph* graph, unsigned long node,
                                             unsigned long next) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     return SnodeSetLink(graph, node, &_snode::next, next);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSetLeft(_sgraph* graph, unsigned long node,
                                             unsigned long left) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     return SnodeSetLink(graph, node, &_snode::left, left);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSetRight(_sgraph* graph, unsigned long node,
                                              unsigned long right) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     return SnodeSetLink(graph, node, &_snode::right, right);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSetLeftRight(_sgraph* graph, unsigned long node,
                                                  unsigned long left, unsigned long right) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     if (SnodeSetLink(graph, node, &_snode::left, left) == 0)
         return 0;
     return SnodeSetLink(graph, node, &_snode::right, right);

@@ -4,17 +4,27 @@
 
 #include "host/alloc.h"
 
+#include "qorgraph_version.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
+// The word the version export answers: the major version in the top byte,
+// the minor version in the next, the build in the low 16 bits, from the
+// project's version.
+static_assert(QORGRAPH_VERSION_MAJOR <= 0xFF && QORGRAPH_VERSION_MINOR <= 0xFF &&
+                  QORGRAPH_VERSION_BUILD <= 0xFFFF,
+              "each part of the version fits its field of the version word");
+constexpr unsigned long QORGRAPH_VERSION = (QORGRAPH_VERSION_MAJOR * 0x1000000UL) |
+                                           (QORGRAPH_VERSION_MINOR * 0x10000UL) |
+                                           QORGRAPH_VERSION_BUILD;
+
 // Releases the loop records of the nodes in use, before the array goes.
 void SgraphReleaseLoops(_sgraph* graph) {
-    for (uint32_t i = 0; i < graph->count; ++i) {
-        if (SnodeOwnsLoop(SnodeAt(graph, i).type))
-            ndbgfree(SnodeLoop(graph, i));
-    }
+    for (uint32_t i = 0; i < graph->count; ++i)
+        SnodeReleaseLoop(graph, i);
 }
 
 // Records never handed out read as zeros, so that no use outside the
@@ -58,6 +68,10 @@ _siter* SiterNew() {
     return loop;
 }
 
+void SiterDelete(_siter* loop) {
+    ndbgfree(loop);
+}
+
 extern "C" {
 
 QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
@@ -76,19 +90,18 @@ QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
 }
 
 QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     return SnodeNew(graph, type, line);
 }
 
 QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     const uint32_t count = graph->count;
     // One pass: each loop record is released as its node is cleared, so the
     // array is walked once however large it is.
     for (uint32_t i = 0; i < graph->count; ++i) {
+        SnodeReleaseLoop(graph, i);
         _snode& node = SnodeAt(graph, i);
-        if (SnodeOwnsLoop(node.type))
-            ndbgfree(SnodeLoop(graph, i));
         node.type = NODE_UNDEFINED;
         node.value = 0;
         node.right = 0;
@@ -102,7 +115,7 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
 }
 
 QOR_API void QOR_CALL SgraphDelete(_sgraph* graph) {
-    CheckGraph(__func__, graph);
+    SgraphCheck(__func__, graph);
     SgraphReleaseLoops(graph);
     PragmaVectorDelete(graph->pragmas);
     SgraphUnpoisonFree(graph);

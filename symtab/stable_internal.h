@@ -36,9 +36,9 @@ inline bool SnodeIsNamedAlias(_sgraph* graph, uint32_t index) {
 // The checked build's look at table `table` before export `where` follows
 // its graph: the table and its graph exist.
 inline void StableCheck(const char* where, const _stable* table) {
-    CheckPointer(where, table, "table");
+    SgraphCheckPointer(where, table, "table");
     if (table->count > table->start)
-        CheckPointer(where, table->graph, "table's graph");
+        SgraphCheckPointer(where, table->graph, "table's graph");
 }
 
 // The checked build's look at item `index` before export `where` reads its
@@ -58,23 +58,23 @@ inline void SitemCheckNamed(const char* where, _stable* table, uint32_t index) {
     _sgraph* graph = table->graph;
     const uint32_t node = table->items[index].node;
     if (SGRAPH_CHECKED && SnodeAt(graph, node).type == NODE_ALIAS)
-        CheckLink(where, graph, node, "right link", SnodeAt(graph, node).right);
+        SnodeCheckLink(where, graph, node, "right link", SnodeAt(graph, node).right);
 }
 
 // True for a node whose value word is a name (an IDENTIFIER, a function's or
 // a class's name, ...), as opposed to a literal text or no text at all.
-inline bool SnodeCarriesName(uint8_t type) {
-    return NodeValueWord(type) == ValueWord::Text && type != NODE_STRING &&
+inline bool StableNameType(uint8_t type) {
+    return NodeValueWord(type) == ValueWord::TEXT && type != NODE_STRING &&
            type != NODE_MACROSTRING;
 }
 
 // The checked build's look at node `node`, whose name export `where` reads:
 // `what` (the node given, or an item's node) carries a name, not null.
-inline void SnodeCheckName(const char* where, _sgraph* graph, uint32_t node, const char* what) {
+inline void StableCheckName(const char* where, _sgraph* graph, uint32_t node, const char* what) {
     if (!SGRAPH_CHECKED)
         return;
     const _snode& record = SnodeAt(graph, node);
-    if (!SnodeCarriesName(record.type))
+    if (!StableNameType(record.type))
         QorFail(where, "%s %lu is of type %s, not one whose value word is a name", what,
                 static_cast<unsigned long>(node), NodeTypeDisplayName(record.type));
     if (record.value == 0)

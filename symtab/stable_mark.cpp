@@ -30,10 +30,10 @@ bool SitemMatches(_stable* table, uint32_t index, const char* name) {
         if (!SnodeIsNamedAlias(graph, node))
             return true;
         const uint32_t right = SnodeAt(graph, node).right;
-        SnodeCheckName("StableMark", graph, right, "the alias's identifier");
+        StableCheckName("StableMark", graph, right, "the alias's identifier");
         return SnameEqual(SnodeName(graph, right), name);
     }
-    SnodeCheckName("StableMark", graph, node, "the item's node");
+    StableCheckName("StableMark", graph, node, "the item's node");
     return SnameEqual(SnodeName(graph, node), name);
 }
 
@@ -44,10 +44,10 @@ extern "C" {
 // `node` must carry a name in its value word (an IDENTIFIER); a linear pass,
 // there is no index by name.
 QOR_API void QOR_CALL StableMark(_stable* table, unsigned long node) {
-    CheckPointer(__func__, table, "table");
-    CheckPointer(__func__, table->graph, "table's graph");
-    CheckInUse(__func__, table->graph, node, "node");
-    SnodeCheckName(__func__, table->graph, static_cast<uint32_t>(node), "node");
+    SgraphCheckPointer(__func__, table, "table");
+    SgraphCheckPointer(__func__, table->graph, "table's graph");
+    SnodeCheckInUse(__func__, table->graph, node, "node");
+    StableCheckName(__func__, table->graph, static_cast<uint32_t>(node), "node");
     const char* name = SnodeName(table->graph, static_cast<uint32_t>(node));
     for (uint32_t i = table->start; i < table->count; ++i) {
         if (SitemMatches(table, i, name))

@@ -21,12 +21,12 @@ void SitemPrint(_stable* table, uint32_t index) {
     const char* lexvar = YesNo(item.flags, SITEM_LEXVAR);
     SitemCheckNamed("StablePrint", table, index);
     if (SnodeAt(graph, item.node).type == NODE_IDENTIFIER) {
-        SnodeCheckName("StablePrint", graph, item.node, "the item's node");
+        StableCheckName("StablePrint", graph, item.node, "the item's node");
         std::printf("%4d: node: %4d  marked: %3s lexvar: %3s id: %s\n", i, n, marked, lexvar,
                     SnodeName(graph, item.node));
     } else if (SnodeIsNamedAlias(graph, item.node)) {
-        SnodeCheckName("StablePrint", graph, SnodeAt(graph, item.node).right,
-                       "the alias's identifier");
+        StableCheckName("StablePrint", graph, SnodeAt(graph, item.node).right,
+                        "the alias's identifier");
         std::printf("%4d: node: %4d  marked: %3s lexvar: %3s alias: %s\n", i, n, marked, lexvar,
                     SnodeName(graph, SnodeAt(graph, item.node).right));
     } else {
