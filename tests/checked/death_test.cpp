@@ -2,9 +2,12 @@
 // broken once, ends the process with its one line on standard error,
 // `qorgraph: <export>: <what is wrong>`. Every mistake runs in a child
 // process of its own (a death test) on a small graph of its own.
-#include "support/qortest.h"
 
+// The library's internal header first, as in tests/util: on Windows the
+// host's functions are declared without dllimport there.
 #include "util/stack.h"
+
+#include "support/qortest.h"
 
 #if defined(QOR_CHECKED) && GTEST_HAS_DEATH_TEST
 
