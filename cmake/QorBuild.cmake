@@ -24,6 +24,9 @@ else()
   set(QOR_VERSION_EXPORT "zm4GRAPHVersion")
 endif()
 
+# The symbol version of the ELF exports: a later ABI adds a node after it.
+set(QOR_SYMBOL_VERSION QORGRAPH_1)
+
 function(qor_exports)
   set_property(GLOBAL APPEND PROPERTY QORGRAPH_EXPORTS ${ARGN})
 endfunction()
@@ -63,8 +66,8 @@ endfunction()
 # Writes the collected names to ${PROJECT_BINARY_DIR}/qorgraph.exports, one
 # per line, sorted, and makes them the only symbols `target` exports: on ELF
 # through a linker version script, so that no template instantiation of the
-# standard library leaks out beside them; on Windows through the
-# module-definition file above.
+# standard library leaks out beside them, each under the symbol version
+# QOR_SYMBOL_VERSION; on Windows through the module-definition file above.
 function(qor_finish_exports target)
   get_property(names GLOBAL PROPERTY QORGRAPH_EXPORTS)
   list(SORT names)
@@ -73,7 +76,7 @@ function(qor_finish_exports target)
   if(NOT WIN32)
     list(JOIN names ";\n    " globals)
     file(WRITE ${PROJECT_BINARY_DIR}/qorgraph.map
-         "{\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
+         "${QOR_SYMBOL_VERSION} {\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_BINARY_DIR}/qorgraph.map)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/qorgraph.map)
