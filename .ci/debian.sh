@@ -61,6 +61,11 @@ run_program() {
   multiarch=$(dpkg-architecture -a "$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
   # pkg-config reads the modules of that architecture only.
   flags=$(PKG_CONFIG_LIBDIR=/usr/lib/$multiarch/pkgconfig pkg-config --cflags --libs $modules)
+  # Plain paths: no `..` on the way from the pkg-config file to the prefix.
+  if [[ $flags == *..* ]]; then
+    echo "pkg-config $modules ($arch) answers paths that are not normalised: $flags" >&2
+    exit 1
+  fi
   # shellcheck disable=SC2086
   "$@" "$source_file" $flags -o "$program"
   # Nothing but the system's search tells the loader where the libraries are.
