@@ -33,7 +33,8 @@ function(qor_install_layout)
             NAMELINK_COMPONENT ${arg_DEVELOPMENT}
     ARCHIVE DESTINATION ${arg_LIBDIR} COMPONENT ${arg_DEVELOPMENT} ${exclude}
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${arg_DEVELOPMENT} ${exclude})
-  install(FILES include/qorgraph.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  # qorgraph.hpp, the C++ interface over the same exports, beside the C header.
+  install(FILES include/qorgraph.h include/qorgraph.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT ${arg_DEVELOPMENT} ${exclude})
   install(DIRECTORY include/qorgraph DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT ${arg_DEVELOPMENT} ${exclude})
