@@ -7,6 +7,7 @@
 //   taskset -c 2 qortime [--rounds N]    the table (Markdown) on standard output
 //   qortime --smoke                      tiny counts: checks that every case
 //                                        does its work, says nothing of time
+#include "cpp_paths.h"
 #include "fixture.h"
 
 #include "fp/guard.h"
@@ -324,6 +325,86 @@ TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
     return row;
 }
 
+// The C++ interface beside the C one on the same path: the C++ side is the
+// "library" column, C the baseline; the target is what zero overhead allows.
+constexpr double CPP_OVERHEAD_TARGET = 1.05;
+
+TimeRow TimeCppParse(const TimeCounts& counts) {
+    const uint32_t operations = counts.parseOperations;
+    const uint32_t nodes = 2 * operations + 1;
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
+    _sgraph* graph = BenchTouchedGraph(nodes);
+    qorgraph::Graph cpp = BenchCppTouchedGraph(nodes);
+    auto library = [&] {
+        cpp.reset();
+        return TimeOf([&] { BenchCppSum(cpp, operations, names); });
+    };
+    auto baseline = [&] {
+        SgraphReset(graph);
+        return TimeOf([&] { BenchCSum(graph, operations, names); });
+    };
+    TimeRow row = TimeCompare(RowKind::Ratio, "C++ parse: Graph::binary / BuildBinaryOperation",
+                              operations, CPP_OVERHEAD_TARGET, counts.rounds, library, baseline);
+    TimeCheck(cpp.count() == nodes + 1 && graph->count == nodes + 1,
+              "a C++ or C parse made the wrong number of nodes");
+    TimeCheck(cpp.node(nodes).type() == qorgraph::NodeType::Operator,
+              "the C++ parse folded an unfoldable sum");
+    SgraphDelete(graph);
+    return row;
+}
+
+using CFolds = unsigned long (*)(_sgraph*, uint32_t);
+using CppFolds = unsigned long (*)(qorgraph::Graph&, uint32_t);
+
+TimeRow TimeCppFold(const TimeCounts& counts, const char* label, CFolds c, CppFolds cpp,
+                    NODETYPE type) {
+    const uint32_t folds = counts.folds;
+    _sgraph* graph = BenchTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
+    qorgraph::Graph cppGraph = BenchCppTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
+    unsigned long cLast = 0;
+    unsigned long cppLast = 0;
+    auto library = [&] {
+        cppGraph.reset();
+        return TimeOf([&] { cppLast = cpp(cppGraph, folds); });
+    };
+    auto baseline = [&] {
+        SgraphReset(graph);
+        return TimeOf([&] { cLast = c(graph, folds); });
+    };
+    TimeRow row = TimeCompare(RowKind::Ratio, label, folds, CPP_OVERHEAD_TARGET, counts.rounds,
+                              library, baseline);
+    TimeCheck(SnodeAt(graph, cLast).type == type &&
+                  cppGraph.node(static_cast<uint32_t>(cppLast)).type() ==
+                      static_cast<qorgraph::NodeType>(type),
+              "a C or C++ fold did not fold");
+    SgraphDelete(graph);
+    return row;
+}
+
+TimeRow TimeCppClone(const TimeCounts& counts) {
+    const uint32_t nodes = counts.cloneNodes;
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
+    qorgraph::Graph source(nodes + 2);
+    const qorgraph::Node root =
+        source.node(static_cast<uint32_t>(BenchTreeChildrenFirst(source.c_graph(), nodes, names)));
+    _sgraph* target = BenchTouchedGraph(nodes);
+    qorgraph::Graph cppTarget = BenchCppTouchedGraph(nodes);
+    auto library = [&] {
+        cppTarget.reset();
+        return TimeOf([&] { BenchCppClone(root, cppTarget); });
+    };
+    auto baseline = [&] {
+        SgraphReset(target);
+        return TimeOf([&] { BenchCClone(source.c_graph(), root.index(), target); });
+    };
+    TimeRow row = TimeCompare(RowKind::Ratio, "C++ clone of a tree: Graph::clone / SgraphClone",
+                              nodes, CPP_OVERHEAD_TARGET, counts.rounds, library, baseline);
+    TimeCheck(target->count == nodes + 1 && cppTarget.count() == nodes + 1,
+              "a C or C++ clone does not have as many nodes as its source");
+    SgraphDelete(target);
+    return row;
+}
+
 void TimePrint(const TimeRow& row) {
     char figure[32];
     char target[32] = "-";
@@ -418,6 +499,13 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
     TimePrint(TimeScale(counts, ScaleWork::Clone, "clone / memcpy at each size"));
     TimePrint(TimeScale(counts, ScaleWork::Reset, "reset / memcpy at each size"));
+    TimePrint(TimeCppParse(counts));
+    TimePrint(TimeCppFold(counts,
+                          "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation",
+                          BenchCIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER));
+    TimePrint(TimeCppFold(counts, "C++ fold REAL * REAL: Graph::binary / BuildBinaryOperation",
+                          BenchCRealFolds, BenchCppRealFolds, NODE_REAL));
+    TimePrint(TimeCppClone(counts));
     MemPoolDelete();
     return failed ? 1 : 0;
 }

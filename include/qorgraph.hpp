@@ -345,7 +345,7 @@ class Node;
 class Chain {
   public:
     class iterator;
-    explicit Chain(const Node& first) noexcept;
+    explicit Chain(Node first) noexcept;
     iterator begin() const noexcept;
     iterator end() const noexcept;
 
@@ -359,7 +359,7 @@ class Chain {
 class Children {
   public:
     class iterator;
-    explicit Children(const Node& parent) noexcept;
+    explicit Children(Node parent) noexcept;
     iterator begin() const noexcept;
     iterator end() const noexcept;
 
@@ -378,10 +378,10 @@ class Node {
 
     explicit operator bool() const noexcept { return index_ != 0; }
     uint32_t index() const noexcept { return index_; }
-    friend bool operator==(const Node& a, const Node& b) noexcept {
+    friend bool operator==(Node a, Node b) noexcept {
         return a.core_ == b.core_ && a.index_ == b.index_;
     }
-    friend bool operator!=(const Node& a, const Node& b) noexcept { return !(a == b); }
+    friend bool operator!=(Node a, Node b) noexcept { return !(a == b); }
 
     // ---- fields, read from the current array --------------------------------
     NodeType type() const noexcept { return static_cast<NodeType>(At("Node::type").type); }
@@ -434,26 +434,26 @@ class Node {
     void set_ext16b(uint16_t value) const noexcept { At("Node::set_ext16b").ext16b = value; }
 
     // ---- links (the library checks the index; a refusal is an empty handle) --
-    Node set_next(const Node& next) const noexcept {
+    Node set_next(Node next) const noexcept {
         return Answer(SnodeSetNext(Raw("Node::set_next", next), index_, next.index_));
     }
-    Node set_left(const Node& left) const noexcept {
+    Node set_left(Node left) const noexcept {
         return Answer(SnodeSetLeft(Raw("Node::set_left", left), index_, left.index_));
     }
-    Node set_right(const Node& right) const noexcept {
+    Node set_right(Node right) const noexcept {
         return Answer(SnodeSetRight(Raw("Node::set_right", right), index_, right.index_));
     }
-    Node set_left_right(const Node& left, const Node& right) const noexcept {
+    Node set_left_right(Node left, Node right) const noexcept {
         Raw("Node::set_left_right", right);
         return Answer(SnodeSetLeftRight(Raw("Node::set_left_right", left), index_, left.index_,
                                         right.index_));
     }
     // Links `node` behind the last member of this node's next chain.
-    Node append_next(const Node& node) const noexcept {
+    Node append_next(Node node) const noexcept {
         return Answer(SnodeAppendNext(Raw("Node::append_next", node), index_, node.index_));
     }
     // Links `node` behind the last member of this node's left chain.
-    Node append_left(const Node& node) const noexcept {
+    Node append_left(Node node) const noexcept {
         return Answer(SnodeAppendLeft(Raw("Node::append_left", node), index_, node.index_));
     }
 
@@ -483,7 +483,7 @@ class Node {
         return core_->raw->nodes[index_];
     }
     // The graph of a link call; `other` must be of the same graph or empty.
-    _sgraph* Raw(const char* where, const Node& other) const noexcept {
+    _sgraph* Raw(const char* where, Node other) const noexcept {
         At(where);
         detail::Check(other.core_ == nullptr || other.core_ == core_, where,
                       "a node of another graph");
@@ -509,7 +509,7 @@ class Chain::iterator {
     using reference = Node;
 
     iterator() noexcept = default;
-    explicit iterator(const Node& at) noexcept : at_(at) {}
+    explicit iterator(Node at) noexcept : at_(at) {}
     Node operator*() const noexcept { return at_; }
     const Node* operator->() const noexcept { return &at_; }
     // The next link is read when the step is taken, so the body of a loop may
@@ -532,7 +532,7 @@ class Chain::iterator {
     Node at_;
 };
 
-inline Chain::Chain(const Node& first) noexcept
+inline Chain::Chain(Node first) noexcept
     : core_(first.core_), first_(first.index_), generation_(first.generation_) {}
 inline Chain::iterator Chain::begin() const noexcept {
     return iterator(Node(core_, first_, generation_));
@@ -550,7 +550,7 @@ class Children::iterator {
     using reference = Node;
 
     iterator() noexcept = default;
-    iterator(const Node& parent, int slot) noexcept : parent_(parent), slot_(slot) { Settle(); }
+    iterator(Node parent, int slot) noexcept : parent_(parent), slot_(slot) { Settle(); }
     Node operator*() const noexcept { return Current(); }
     iterator& operator++() noexcept {
         ++slot_;
@@ -582,7 +582,7 @@ class Children::iterator {
     int slot_ = DONE;
 };
 
-inline Children::Children(const Node& parent) noexcept
+inline Children::Children(Node parent) noexcept
     : core_(parent.core_), parent_(parent.index_), generation_(parent.generation_) {}
 inline Children::iterator Children::begin() const noexcept {
     return iterator(Node(core_, parent_, generation_), iterator::LEFT);
@@ -681,14 +681,16 @@ inline Hit find(std::string_view bytes) noexcept {
 class Graph {
   public:
     explicit Graph(unsigned int capacity = 2) noexcept
-        : core_(new detail::GraphCore{Sgraph(capacity), 0, 1, {}, {}}) {
+        : core_(new detail::GraphCore{Sgraph(capacity), 0, 1, {}, {}}), raw_(core_->raw) {
         ++detail::census.graphs;
     }
-    Graph(Graph&& other) noexcept : core_(std::exchange(other.core_, nullptr)) {}
+    Graph(Graph&& other) noexcept
+        : core_(std::exchange(other.core_, nullptr)), raw_(std::exchange(other.raw_, nullptr)) {}
     Graph& operator=(Graph&& other) noexcept {
         if (this != &other) {
             Delete();
             core_ = std::exchange(other.core_, nullptr);
+            raw_ = std::exchange(other.raw_, nullptr);
         }
         return *this;
     }
@@ -698,7 +700,7 @@ class Graph {
 
     explicit operator bool() const noexcept { return core_ != nullptr; }
     // The C record, for the C interface and for reading the array directly.
-    _sgraph* c_graph() const noexcept { return core_ != nullptr ? core_->raw : nullptr; }
+    _sgraph* c_graph() const noexcept { return raw_; }
     // Resets so far: a handle remembers the count it was made at.
     uint32_t generation() const noexcept { return Core("Graph::generation")->generation; }
     uint32_t count() const noexcept { return Raw("Graph::count")->count; }
@@ -768,7 +770,7 @@ class Graph {
         return Make(SnodeArray(Raw("Graph::array"), name.get(), line));
     }
     Node array(std::string_view name, int line) noexcept { return array(Keep(name), line); }
-    Node expression(const Node& node, int line) noexcept {
+    Node expression(Node node, int line) noexcept {
         return Make(SnodeExpression(Raw("Graph::expression", node), node.index_, line));
     }
     Node operator_node(Op op, int line) noexcept {
@@ -835,37 +837,37 @@ class Graph {
 
     // ---- folding (a PoolScope must be alive) ------------------------------------
     // `left` `op` `right`: a new constant node when it folds, else OPERATOR.
-    Node binary(Op op, const Node& left, const Node& right) noexcept {
+    Node binary(Op op, Node left, Node right) noexcept {
         _sgraph* raw = Folding("Graph::binary", left, right);
         return Make(BuildBinaryOperation(raw, code_of(op), left.index_, right.index_));
     }
     // `op` `operand`: the operand itself, a new constant node, or OPERATOR.
-    Node unary(Op op, const Node& operand) noexcept {
+    Node unary(Op op, Node operand) noexcept {
         _sgraph* raw = Folding("Graph::unary", operand, operand);
         return Make(BuildUnaryOperation(raw, code_of(op), operand.index_));
     }
     // The declaration of the constant list starting at `first` (empty: none).
-    ConstList constant_list(const Node& first, int line) noexcept {
+    ConstList constant_list(Node first, int line) noexcept {
         int status = SNODE_CONST_ACCEPTED;
         _sgraph* raw = Folding("Graph::constant_list", first, first);
         const unsigned long declaration = SnodeConst(raw, first.index_, line, &status);
         return {Make(declaration), static_cast<ConstStatus>(status)};
     }
     // Overwrites `target` with the type and value of the constant `source`.
-    Node replace_with_constant(const Node& target, const Node& source) noexcept {
+    Node replace_with_constant(Node target, Node source) noexcept {
         _sgraph* raw = Folding("Graph::replace_with_constant", target, source);
         return Make(SnodeReplWithConst(raw, target.index_, source.index_));
     }
     // A call of the function named by `name` with first argument `argument`
     // (empty for none); CHR of a constant folds into a STRING.
-    Node function_call(const Node& name, const Node& argument, int line) noexcept {
+    Node function_call(Node name, Node argument, int line) noexcept {
         _sgraph* raw = Folding("Graph::function_call", name, argument);
         return Make(SnodeOptimizeCHRFunction(raw, name.index_, argument.index_, line));
     }
 
     // A copy in this graph of the sub-graph hanging from `node`, which may be
     // of this graph or another; texts and records are shared.
-    Node clone(const Node& node) noexcept {
+    Node clone(Node node) noexcept {
         _sgraph* target = Raw("Graph::clone");
         if (node.core_ == nullptr)
             return Make(0); // nothing hangs from no node
@@ -892,17 +894,20 @@ class Graph {
         detail::Check(core_ != nullptr, where, "a moved-from graph");
         return core_;
     }
-    _sgraph* Raw(const char* where) const noexcept { return Core(where)->raw; }
+    _sgraph* Raw(const char* where) const noexcept {
+        Core(where);
+        return raw_;
+    }
     // The graph of a call on `node`, which must be of this graph or empty.
-    _sgraph* Raw(const char* where, const Node& node) const noexcept {
+    _sgraph* Raw(const char* where, Node node) const noexcept {
         detail::GraphCore* core = Core(where);
         detail::Check(node.core_ == nullptr || node.core_ == core, where,
                       "a node of another graph");
         detail::Check(node.core_ == nullptr || node.generation_ == core->generation, where,
                       "a handle made before the graph's last reset");
-        return core->raw;
+        return raw_;
     }
-    _sgraph* Folding(const char* where, const Node& a, const Node& b) const noexcept {
+    _sgraph* Folding(const char* where, Node a, Node b) const noexcept {
         detail::Check(detail::census.poolScopes > 0, where, "a fold with no PoolScope alive");
         Raw(where, a);
         return Raw(where, b);
@@ -922,7 +927,8 @@ class Graph {
         for (_stable* table : core_->tables)
             StableDelete(table);
         core_->tables.clear();
-        SgraphDelete(core_->raw);
+        SgraphDelete(raw_);
+        raw_ = nullptr;
         core_->raw = nullptr;
         core_->owned.Clear();
         detail::Release(std::exchange(core_, nullptr));
@@ -930,6 +936,9 @@ class Graph {
     }
 
     detail::GraphCore* core_;
+    // The record, kept beside the core: a call needs one load less. It never
+    // changes while the graph lives (a reset keeps it).
+    _sgraph* raw_;
 };
 
 // One item of a symbol table: its node and its flags (SITEM_*).
@@ -972,7 +981,7 @@ class SymbolTable {
     _stable* c_table() const noexcept { return Alive() ? raw_ : nullptr; }
 
     // Appends the item (`node`, `flags`).
-    void add(const Node& node, uint32_t flags = 0) noexcept {
+    void add(Node node, uint32_t flags = 0) noexcept {
         if (Usable("SymbolTable::add", node))
             Sitem(raw_, node.index_, flags);
     }
@@ -981,7 +990,7 @@ class SymbolTable {
             StableReset(raw_);
     }
     // Marks the items named as IDENTIFIER `identifier` is (and ALIAS items).
-    void mark(const Node& identifier) noexcept {
+    void mark(Node identifier) noexcept {
         if (Usable("SymbolTable::mark", identifier))
             StableMark(raw_, identifier.index_);
     }
@@ -1013,7 +1022,7 @@ class SymbolTable {
                       "the table's graph was deleted");
         return Alive();
     }
-    bool Usable(const char* where, const Node& node) const noexcept {
+    bool Usable(const char* where, Node node) const noexcept {
         if (!Usable(where))
             return false;
         detail::Check(node.core_ == nullptr || node.core_ == core_, where,

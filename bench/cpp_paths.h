@@ -1,0 +1,33 @@
+// The common paths of a front end (a parser's sum, folds, a clone) written
+// twice, through the C interface and through qorgraph.hpp, in one file with
+// one set of flags, so that their ratio is what the C++ interface costs.
+#ifndef QORGRAPH_BENCH_CPP_PATHS_H
+#define QORGRAPH_BENCH_CPP_PATHS_H
+
+#include <qorgraph.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A Graph whose array has room for `records` nodes and was touched, as
+// BenchTouchedGraph makes one for C.
+qorgraph::Graph BenchCppTouchedGraph(uint32_t records);
+
+// The parser's sum of `terms` identifiers (BenchSum), through each interface.
+unsigned long BenchCSum(_sgraph* graph, uint32_t terms, const std::vector<std::string>& names);
+qorgraph::Node BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
+                           const std::vector<std::string>& names);
+
+// `folds` folds of two constant operands made for each (INTEGER + INTEGER or
+// REAL * REAL), through each interface; answers the last result's index.
+unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds);
+unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds);
+unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds);
+unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds);
+
+// A clone of `root` of `source` into `target`, through each interface.
+unsigned long BenchCClone(_sgraph* source, unsigned long root, _sgraph* target);
+qorgraph::Node BenchCppClone(const qorgraph::Node& root, qorgraph::Graph& target);
+
+#endif // QORGRAPH_BENCH_CPP_PATHS_H
