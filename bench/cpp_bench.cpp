@@ -25,6 +25,19 @@ void CppParseC(benchmark::State& state) {
     SgraphDelete(graph);
 }
 
+void CppParseCState(benchmark::State& state) {
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
+    BenchCState front{BenchTouchedGraph(CPP_PARSE_NODES)};
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            benchmark::DoNotOptimize(BenchCStateSum(front, CPP_PARSE_OPERATIONS, names));
+        });
+        SgraphReset(front.graph);
+    }
+    BenchItems(state, CPP_PARSE_OPERATIONS);
+    SgraphDelete(front.graph);
+}
+
 void CppParseCpp(benchmark::State& state) {
     const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
     qorgraph::Graph graph = BenchCppTouchedGraph(CPP_PARSE_NODES);
@@ -95,6 +108,7 @@ void CppUnits(benchmark::internal::Benchmark* bench) {
 } // namespace
 
 BENCHMARK(CppParseC)->Name("cpp/parse/C")->Apply(CppUnits);
+BENCHMARK(CppParseCState)->Name("cpp/parse/C_state")->Apply(CppUnits);
 BENCHMARK(CppParseCpp)->Name("cpp/parse/C++")->Apply(CppUnits);
 BENCHMARK_CAPTURE(CppFoldC, int_add, BenchCIntegerFolds)
     ->Name("cpp/fold/int_add/C")

@@ -38,6 +38,15 @@ unsigned long BenchCSum(_sgraph* graph, uint32_t terms, const std::vector<std::s
     return sum;
 }
 
+unsigned long BenchCStateSum(BenchCState& state, uint32_t terms,
+                             const std::vector<std::string>& names) {
+    unsigned long sum = SnodeIdentifier(state.graph, PathName(names, 0), PATH_LINE);
+    for (uint32_t i = 1; i <= terms; ++i)
+        sum = BuildBinaryOperation(state.graph, OP_ADD, sum,
+                                   SnodeIdentifier(state.graph, PathName(names, i), PATH_LINE));
+    return sum;
+}
+
 qorgraph::Node BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
                            const std::vector<std::string>& names) {
     using qorgraph::caller_keeps;

@@ -14,8 +14,18 @@
 // BenchTouchedGraph makes one for C.
 qorgraph::Graph BenchCppTouchedGraph(uint32_t records);
 
-// The parser's sum of `terms` identifiers (BenchSum), through each interface.
+// A C front end's state, holding its graph as a C++ one holds its Graph:
+// reached through a reference, so each call reads the graph from memory.
+struct BenchCState {
+    _sgraph* graph;
+};
+
+// The parser's sum of `terms` identifiers (BenchSum), through each interface:
+// C with the graph in a register, C with the graph in the front end's state
+// (as qorfold keeps it), C++.
 unsigned long BenchCSum(_sgraph* graph, uint32_t terms, const std::vector<std::string>& names);
+unsigned long BenchCStateSum(BenchCState& state, uint32_t terms,
+                             const std::vector<std::string>& names);
 qorgraph::Node BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
                            const std::vector<std::string>& names);
 

@@ -329,27 +329,34 @@ TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
 // "library" column, C the baseline; the target is what zero overhead allows.
 constexpr double CPP_OVERHEAD_TARGET = 1.05;
 
-TimeRow TimeCppParse(const TimeCounts& counts) {
+// The C side keeps its graph in a register (`inState` false) or in the
+// front end's state, as the C++ side keeps its Graph.
+TimeRow TimeCppParse(const TimeCounts& counts, bool inState, const char* label, double target) {
     const uint32_t operations = counts.parseOperations;
     const uint32_t nodes = 2 * operations + 1;
     const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
-    _sgraph* graph = BenchTouchedGraph(nodes);
+    BenchCState state{BenchTouchedGraph(nodes)};
     qorgraph::Graph cpp = BenchCppTouchedGraph(nodes);
     auto library = [&] {
         cpp.reset();
         return TimeOf([&] { BenchCppSum(cpp, operations, names); });
     };
     auto baseline = [&] {
-        SgraphReset(graph);
-        return TimeOf([&] { BenchCSum(graph, operations, names); });
+        SgraphReset(state.graph);
+        return TimeOf([&] {
+            if (inState)
+                BenchCStateSum(state, operations, names);
+            else
+                BenchCSum(state.graph, operations, names);
+        });
     };
-    TimeRow row = TimeCompare(RowKind::Ratio, "C++ parse: Graph::binary / BuildBinaryOperation",
-                              operations, CPP_OVERHEAD_TARGET, counts.rounds, library, baseline);
-    TimeCheck(cpp.count() == nodes + 1 && graph->count == nodes + 1,
+    TimeRow row =
+        TimeCompare(RowKind::Ratio, label, operations, target, counts.rounds, library, baseline);
+    TimeCheck(cpp.count() == nodes + 1 && state.graph->count == nodes + 1,
               "a C++ or C parse made the wrong number of nodes");
     TimeCheck(cpp.node(nodes).type() == qorgraph::NodeType::Operator,
               "the C++ parse folded an unfoldable sum");
-    SgraphDelete(graph);
+    SgraphDelete(state.graph);
     return row;
 }
 
@@ -499,7 +506,12 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
     TimePrint(TimeScale(counts, ScaleWork::Clone, "clone / memcpy at each size"));
     TimePrint(TimeScale(counts, ScaleWork::Reset, "reset / memcpy at each size"));
-    TimePrint(TimeCppParse(counts));
+    TimePrint(TimeCppParse(counts, true,
+                           "C++ parse: Graph::binary / BuildBinaryOperation, the graph in the "
+                           "front end's state",
+                           CPP_OVERHEAD_TARGET));
+    TimePrint(TimeCppParse(counts, false, "reference: C++ parse / C with the graph in a register",
+                           NO_TARGET));
     TimePrint(TimeCppFold(counts,
                           "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation",
                           BenchCIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER));

@@ -19,11 +19,13 @@
  *   so the C order "table first" always holds. A table whose graph is gone is
  *   empty (false); a call on it does nothing, and a checked build reports it.
  *
- * Nodes: a Node is a handle of a graph and an index, never an address. Every
- * field is read and written through the graph's current node array, so a
- * handle stays good across any call that grows the array. A reset makes the
- * indices new: the graph counts its resets, each handle remembers the count
- * it was made at, and a checked build reports a handle of an older one.
+ * Nodes: a Node is a handle of a graph record and an index, never a node's
+ * address. Every field is read and written through the graph's current node
+ * array, so a handle stays good across any call that grows the array. A reset
+ * makes the indices new: the graph counts its resets (generation()), and with
+ * the checks each handle carries the stamp of the generation it was made in,
+ * so a handle of an older one is reported. Build every unit of a program with
+ * the same QORGRAPH_HPP_CHECKS (a handle carries no stamp without them).
  *
  * Texts and REAL64 records: a node keeps the pointer it is given and never
  * copies the bytes. Each constructor that takes one has two forms:
@@ -54,6 +56,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -324,11 +327,34 @@ class Owned {
 // as the Graph or any of its tables.
 struct GraphCore {
     _sgraph* raw;
-    uint32_t generation;
+    uint32_t resets;
+    uint32_t stamp; // what the handles made since the last reset carry; 0 without checks
     uint32_t refs;
     std::vector<_stable*> tables;
     Owned owned;
 };
+
+// The handles' stamps: with the checks, each graph and each reset takes a
+// number no graph of the process had before, so a handle of a deleted graph
+// whose record's address came back is stale too. Without them a handle
+// carries 0 and nothing reads it: build every unit of a program with the same
+// QORGRAPH_HPP_CHECKS.
+inline uint32_t NewStamp() noexcept {
+#if QORGRAPH_HPP_CHECKS
+    static uint32_t last = 0;
+    return ++last;
+#else
+    return 0;
+#endif
+}
+
+#if QORGRAPH_HPP_CHECKS
+// The graphs alive, by their record, for the checks of a handle.
+inline std::unordered_map<const _sgraph*, const GraphCore*>& LiveGraphs() {
+    static std::unordered_map<const _sgraph*, const GraphCore*> live;
+    return live;
+}
+#endif
 
 inline void Release(GraphCore* core) noexcept {
     if (--core->refs == 0)
@@ -350,9 +376,9 @@ class Chain {
     iterator end() const noexcept;
 
   private:
-    detail::GraphCore* core_;
+    _sgraph* graph_;
     uint32_t first_;
-    uint32_t generation_;
+    uint32_t stamp_;
 };
 
 // A node's children: its left, then its right child, those that are set.
@@ -364,9 +390,9 @@ class Children {
     iterator end() const noexcept;
 
   private:
-    detail::GraphCore* core_;
+    _sgraph* graph_;
     uint32_t parent_;
-    uint32_t generation_;
+    uint32_t stamp_;
 };
 
 // A handle of one node: its graph and its index. Cheap to copy; good until
@@ -379,7 +405,7 @@ class Node {
     explicit operator bool() const noexcept { return index_ != 0; }
     uint32_t index() const noexcept { return index_; }
     friend bool operator==(Node a, Node b) noexcept {
-        return a.core_ == b.core_ && a.index_ == b.index_;
+        return a.graph_ == b.graph_ && a.index_ == b.index_;
     }
     friend bool operator!=(Node a, Node b) noexcept { return !(a == b); }
 
@@ -410,13 +436,13 @@ class Node {
     }
     Op op() const noexcept { return op_code(static_cast<int>(At("Node::op").value)); }
     Node expression() const noexcept {
-        return Node(core_, static_cast<uint32_t>(At("Node::expression").value), generation_);
+        return Node(graph_, static_cast<uint32_t>(At("Node::expression").value), stamp_);
     }
     _siter* loop() const noexcept { return reinterpret_cast<_siter*>(At("Node::loop").value); }
 
-    Node next() const noexcept { return Node(core_, At("Node::next").next, generation_); }
-    Node left() const noexcept { return Node(core_, At("Node::left").left, generation_); }
-    Node right() const noexcept { return Node(core_, At("Node::right").right, generation_); }
+    Node next() const noexcept { return Node(graph_, At("Node::next").next, stamp_); }
+    Node left() const noexcept { return Node(graph_, At("Node::left").left, stamp_); }
+    Node right() const noexcept { return Node(graph_, At("Node::right").right, stamp_); }
 
     bool is_constant() const noexcept { return (flags() & SNODE_CONSTANT) != 0; }
     bool is_marked() const noexcept { return (flags() & SNODE_MARKED) != 0; }
@@ -469,35 +495,43 @@ class Node {
     friend class Chain;
     friend class Children;
 
-    Node(detail::GraphCore* core, uint32_t index, uint32_t generation) noexcept
-        : core_(core), index_(index), generation_(generation) {}
+    Node(_sgraph* graph, uint32_t index, uint32_t stamp) noexcept
+        : graph_(graph), index_(index), stamp_(stamp) {}
 
+    // With the checks: the graph is alive and not reset since the handle was made.
+    void Fresh(const char* where) const noexcept {
+        detail::Check(graph_ != nullptr, where, "an empty handle of no graph");
+#if QORGRAPH_HPP_CHECKS
+        const auto found = detail::LiveGraphs().find(graph_);
+        if (found == detail::LiveGraphs().end())
+            detail::Report(where, "a node of a deleted graph");
+        if (found->second->stamp != stamp_)
+            detail::Report(where, "a handle made before the graph's last reset");
+#endif
+    }
     // The record in the graph's current array: read or written at once,
     // never kept across a call.
     _snode& At(const char* where) const noexcept {
-        detail::Check(core_ != nullptr, where, "an empty handle of no graph");
-        detail::Check(core_->raw != nullptr, where, "a node of a deleted graph");
-        detail::Check(generation_ == core_->generation, where,
-                      "a handle made before the graph's last reset");
-        detail::Check(index_ < core_->raw->count, where, "an index not in use");
-        return core_->raw->nodes[index_];
+        Fresh(where);
+        detail::Check(index_ < graph_->count, where, "an index not in use");
+        return graph_->nodes[index_];
     }
     // The graph of a link call; `other` must be of the same graph or empty.
     _sgraph* Raw(const char* where, Node other) const noexcept {
         At(where);
-        detail::Check(other.core_ == nullptr || other.core_ == core_, where,
-                      "a node of another graph");
-        detail::Check(other.core_ == nullptr || other.generation_ == core_->generation, where,
-                      "a handle made before the graph's last reset");
-        return core_->raw;
+        if (other.graph_ != nullptr) {
+            detail::Check(other.graph_ == graph_, where, "a node of another graph");
+            other.Fresh(where);
+        }
+        return graph_;
     }
     Node Answer(unsigned long index) const noexcept {
-        return Node(core_, static_cast<uint32_t>(index), generation_);
+        return Node(graph_, static_cast<uint32_t>(index), stamp_);
     }
 
-    detail::GraphCore* core_ = nullptr;
+    _sgraph* graph_ = nullptr;
     uint32_t index_ = 0;
-    uint32_t generation_ = 0;
+    uint32_t stamp_ = 0;
 };
 
 class Chain::iterator {
@@ -533,12 +567,12 @@ class Chain::iterator {
 };
 
 inline Chain::Chain(Node first) noexcept
-    : core_(first.core_), first_(first.index_), generation_(first.generation_) {}
+    : graph_(first.graph_), first_(first.index_), stamp_(first.stamp_) {}
 inline Chain::iterator Chain::begin() const noexcept {
-    return iterator(Node(core_, first_, generation_));
+    return iterator(Node(graph_, first_, stamp_));
 }
 inline Chain::iterator Chain::end() const noexcept {
-    return iterator(Node(core_, 0, generation_));
+    return iterator(Node(graph_, 0, stamp_));
 }
 
 class Children::iterator {
@@ -583,12 +617,12 @@ class Children::iterator {
 };
 
 inline Children::Children(Node parent) noexcept
-    : core_(parent.core_), parent_(parent.index_), generation_(parent.generation_) {}
+    : graph_(parent.graph_), parent_(parent.index_), stamp_(parent.stamp_) {}
 inline Children::iterator Children::begin() const noexcept {
-    return iterator(Node(core_, parent_, generation_), iterator::LEFT);
+    return iterator(Node(graph_, parent_, stamp_), iterator::LEFT);
 }
 inline Children::iterator Children::end() const noexcept {
-    return iterator(Node(core_, parent_, generation_), iterator::DONE);
+    return iterator(Node(graph_, parent_, stamp_), iterator::DONE);
 }
 
 // What SnodeConst answers: the declaration node and the list's status.
@@ -681,8 +715,12 @@ inline Hit find(std::string_view bytes) noexcept {
 class Graph {
   public:
     explicit Graph(unsigned int capacity = 2) noexcept
-        : core_(new detail::GraphCore{Sgraph(capacity), 0, 1, {}, {}}), raw_(core_->raw) {
+        : core_(new detail::GraphCore{Sgraph(capacity), 0, detail::NewStamp(), 1, {}, {}}),
+          raw_(core_->raw) {
         ++detail::census.graphs;
+#if QORGRAPH_HPP_CHECKS
+        detail::LiveGraphs()[raw_] = core_;
+#endif
     }
     Graph(Graph&& other) noexcept
         : core_(std::exchange(other.core_, nullptr)), raw_(std::exchange(other.raw_, nullptr)) {}
@@ -696,15 +734,27 @@ class Graph {
     }
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
-    ~Graph() { Delete(); }
+    ~Graph() {
+        Delete();
+    }
 
-    explicit operator bool() const noexcept { return core_ != nullptr; }
+    explicit operator bool() const noexcept {
+        return core_ != nullptr;
+    }
     // The C record, for the C interface and for reading the array directly.
-    _sgraph* c_graph() const noexcept { return raw_; }
+    _sgraph* c_graph() const noexcept {
+        return raw_;
+    }
     // Resets so far: a handle remembers the count it was made at.
-    uint32_t generation() const noexcept { return Core("Graph::generation")->generation; }
-    uint32_t count() const noexcept { return Raw("Graph::count")->count; }
-    uint32_t capacity() const noexcept { return Raw("Graph::capacity")->capacity; }
+    uint32_t generation() const noexcept {
+        return Core("Graph::generation")->resets;
+    }
+    uint32_t count() const noexcept {
+        return Raw("Graph::count")->count;
+    }
+    uint32_t capacity() const noexcept {
+        return Raw("Graph::capacity")->capacity;
+    }
     struct PRAGMAVECTOR* pragmas() const noexcept {
         return Raw("Graph::pragmas")->pragmas;
     }
@@ -737,7 +787,9 @@ class Graph {
     Node boolean(bool value, int line) noexcept {
         return Make(SnodeBoolean(Raw("Graph::boolean"), value ? 1 : 0, line));
     }
-    Node nil(int line) noexcept { return Make(SnodeNil(Raw("Graph::nil"), line)); }
+    Node nil(int line) noexcept {
+        return Make(SnodeNil(Raw("Graph::nil"), line));
+    }
     Node real(KeptReal value, int line) noexcept {
         return Make(SnodeReal(Raw("Graph::real"), value.get(), line));
     }
@@ -765,11 +817,15 @@ class Graph {
     Node macro_var(KeptText name, int line) noexcept {
         return Make(SnodeMacroVar(Raw("Graph::macro_var"), name.get(), line));
     }
-    Node macro_var(std::string_view name, int line) noexcept { return macro_var(Keep(name), line); }
+    Node macro_var(std::string_view name, int line) noexcept {
+        return macro_var(Keep(name), line);
+    }
     Node array(KeptText name, int line) noexcept {
         return Make(SnodeArray(Raw("Graph::array"), name.get(), line));
     }
-    Node array(std::string_view name, int line) noexcept { return array(Keep(name), line); }
+    Node array(std::string_view name, int line) noexcept {
+        return array(Keep(name), line);
+    }
     Node expression(Node node, int line) noexcept {
         return Make(SnodeExpression(Raw("Graph::expression", node), node.index_, line));
     }
@@ -779,7 +835,9 @@ class Graph {
     Node function(KeptText name, int line) noexcept {
         return Make(SnodeFunction(Raw("Graph::function"), name.get(), line));
     }
-    Node function(std::string_view name, int line) noexcept { return function(Keep(name), line); }
+    Node function(std::string_view name, int line) noexcept {
+        return function(Keep(name), line);
+    }
     Node static_function(KeptText name, int line) noexcept {
         return Make(SnodeStaticFunction(Raw("Graph::static_function"), name.get(), line));
     }
@@ -813,7 +871,9 @@ class Graph {
     Node method(KeptText name, int line) noexcept {
         return Make(SnodeMethod(Raw("Graph::method"), name.get(), line));
     }
-    Node method(std::string_view name, int line) noexcept { return method(Keep(name), line); }
+    Node method(std::string_view name, int line) noexcept {
+        return method(Keep(name), line);
+    }
     Node static_method(KeptText name, int line) noexcept {
         return Make(SnodeStaticMethod(Raw("Graph::static_method"), name.get(), line));
     }
@@ -832,8 +892,12 @@ class Graph {
     Node static_class_method(std::string_view name, int line) noexcept {
         return static_class_method(Keep(name), line);
     }
-    Node send_var(int line) noexcept { return Make(SnodeSendVar(Raw("Graph::send_var"), line)); }
-    Node send_meth(int line) noexcept { return Make(SnodeSendMeth(Raw("Graph::send_meth"), line)); }
+    Node send_var(int line) noexcept {
+        return Make(SnodeSendVar(Raw("Graph::send_var"), line));
+    }
+    Node send_meth(int line) noexcept {
+        return Make(SnodeSendMeth(Raw("Graph::send_meth"), line));
+    }
 
     // ---- folding (a PoolScope must be alive) ------------------------------------
     // `left` `op` `right`: a new constant node when it folds, else OPERATOR.
@@ -869,10 +933,10 @@ class Graph {
     // of this graph or another; texts and records are shared.
     Node clone(Node node) noexcept {
         _sgraph* target = Raw("Graph::clone");
-        if (node.core_ == nullptr)
+        if (node.graph_ == nullptr)
             return Make(0); // nothing hangs from no node
         node.At("Graph::clone");
-        return Make(SgraphClone(node.core_->raw, node.index_, target));
+        return Make(SgraphClone(node.graph_, node.index_, target));
     }
 
     // Empties the graph for the next unit: its tables first, then its nodes.
@@ -883,9 +947,12 @@ class Graph {
             StableReset(table);
         SgraphReset(core->raw);
         core->owned.Clear();
-        ++core->generation;
+        ++core->resets;
+        core->stamp = detail::NewStamp();
     }
-    void print() const noexcept { SgraphPrint(Raw("Graph::print")); }
+    void print() const noexcept {
+        SgraphPrint(Raw("Graph::print"));
+    }
 
   private:
     friend class SymbolTable;
@@ -900,11 +967,11 @@ class Graph {
     }
     // The graph of a call on `node`, which must be of this graph or empty.
     _sgraph* Raw(const char* where, Node node) const noexcept {
-        detail::GraphCore* core = Core(where);
-        detail::Check(node.core_ == nullptr || node.core_ == core, where,
-                      "a node of another graph");
-        detail::Check(node.core_ == nullptr || node.generation_ == core->generation, where,
-                      "a handle made before the graph's last reset");
+        Core(where);
+        if (node.graph_ != nullptr) {
+            detail::Check(node.graph_ == raw_, where, "a node of another graph");
+            node.Fresh(where);
+        }
         return raw_;
     }
     _sgraph* Folding(const char* where, Node a, Node b) const noexcept {
@@ -913,7 +980,11 @@ class Graph {
         return Raw(where, b);
     }
     Node Make(unsigned long index) const noexcept {
-        return Node(core_, static_cast<uint32_t>(index), core_->generation);
+#if QORGRAPH_HPP_CHECKS
+        return Node(raw_, static_cast<uint32_t>(index), core_->stamp);
+#else
+        return Node(raw_, static_cast<uint32_t>(index), 0);
+#endif
     }
     KeptText Keep(std::string_view text) noexcept {
         return caller_keeps(static_cast<const char*>(Core("Graph::keep")->owned.Text(text)));
@@ -927,6 +998,9 @@ class Graph {
         for (_stable* table : core_->tables)
             StableDelete(table);
         core_->tables.clear();
+#if QORGRAPH_HPP_CHECKS
+        detail::LiveGraphs().erase(raw_);
+#endif
         SgraphDelete(raw_);
         raw_ = nullptr;
         core_->raw = nullptr;
@@ -1025,15 +1099,15 @@ class SymbolTable {
     bool Usable(const char* where, Node node) const noexcept {
         if (!Usable(where))
             return false;
-        detail::Check(node.core_ == nullptr || node.core_ == core_, where,
-                      "a node of another graph");
-        detail::Check(node.core_ == nullptr || node.generation_ == core_->generation, where,
-                      "a handle made before the graph's last reset");
+        if (node.graph_ != nullptr) {
+            detail::Check(node.graph_ == core_->raw, where, "a node of another graph");
+            node.Fresh(where);
+        }
         return true;
     }
     Item At(uint32_t position) const noexcept {
         const _sitem item = raw_->items[position];
-        return {Node(core_, item.node, core_->generation), item.flags};
+        return {Node(core_->raw, item.node, core_->stamp), item.flags};
     }
     void Delete() noexcept {
         if (core_ == nullptr)
