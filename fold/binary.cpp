@@ -172,6 +172,21 @@ constexpr MatrixRow MATRIX[] = {
 };
 
 constexpr size_t MATRIX_ROWS = sizeof MATRIX / sizeof MATRIX[0];
+
+// The matrix has one row for each code of the public list and no other.
+constexpr int LISTED_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+constexpr bool MatrixMatchesList() {
+    for (const int code : LISTED_CODES) {
+        size_t rows = 0;
+        for (const MatrixRow& row : MATRIX)
+            rows += row.code == code ? 1 : 0;
+        if (rows != 1)
+            return false;
+    }
+    return sizeof LISTED_CODES / sizeof LISTED_CODES[0] == MATRIX_ROWS;
+}
+static_assert(MatrixMatchesList(),
+              "one matrix row for each code of QOR_BINARY_OPERATOR_CODES (qorgraph/fold.h)");
 constexpr int8_t NO_ROW = -1;
 
 // One past the highest operator code that has a row.

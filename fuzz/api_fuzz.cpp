@@ -446,10 +446,8 @@ struct Session {
 
     void Binary() {
         _sgraph* g = graph();
-        static const int CODES[] = {
-            OP_DOLLAR, OP_MODULO,    OP_MULTIPLY,   OP_ADD,           OP_SUBTRACT, OP_DIVIDE,
-            OP_LESS,   OP_GREATER,   OP_POWER,      OP_EXACT_EQUAL,   OP_AND,      OP_OR,
-            OP_EQUAL,  OP_NOT_EQUAL, OP_LESS_EQUAL, OP_GREATER_EQUAL, 61,          0};
+        // Every code that folds, and two that have no row ('=' and 0).
+        static const int CODES[] = {QOR_BINARY_OPERATOR_CODES, '=', 0};
         const int op = CODES[in.byte() % (sizeof CODES / sizeof CODES[0])];
         const uint32_t left = node(g), right = node(g);
         if (left == 0 || right == 0)
@@ -468,8 +466,9 @@ struct Session {
 
     void Unary() {
         _sgraph* g = graph();
-        static const int CODES[] = {OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS, OP_ADD};
-        const int op = CODES[in.byte() % 4];
+        // Every unary code, and a binary one.
+        static const int CODES[] = {QOR_UNARY_OPERATOR_CODES, OP_ADD};
+        const int op = CODES[in.byte() % (sizeof CODES / sizeof CODES[0])];
         const uint32_t operand = node(g);
         if (operand == 0)
             return;

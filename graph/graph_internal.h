@@ -5,6 +5,8 @@
 
 #include "nodetype.h"
 
+#include "host/host.h"
+
 #include <qorgraph/graph.h>
 
 #include <cstdint>
@@ -23,8 +25,6 @@ static_assert(SGRAPH_GROW_STEP == 256 * 1024 / 36,
 constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
 // Capacity of the pragma vector each graph carries.
 constexpr unsigned long SGRAPH_PRAGMA_CAPACITY = 12;
-// The library's version: 1.90 build 331.
-constexpr unsigned long QORGRAPH_VERSION = 0x015A014BUL;
 
 // The node at `index`. Creating a node may move the array: never keep the
 // reference across a call that can create nodes; ask again.
@@ -40,6 +40,14 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
 // True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
     return NodeValueWord(type) == ValueWord::Loop;
+}
+
+// Releases the loop record node `index` owns, if its type owns one: the one
+// place a loop record goes (reset, deletion, a node overwritten by a
+// constant). The value word is left for the caller to overwrite.
+inline void SnodeReleaseLoop(_sgraph* graph, unsigned long index) {
+    if (SnodeOwnsLoop(SnodeAt(graph, index).type))
+        ndbgfree(SnodeLoop(graph, index));
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.

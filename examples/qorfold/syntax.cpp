@@ -5,7 +5,7 @@
 
 namespace {
 
-const OperatorSpelling BINARY_OPERATORS[] = {
+constexpr OperatorSpelling BINARY_OPERATORS[] = {
     {"or", OP_OR, LEVEL_OR},
     {"and", OP_AND, LEVEL_AND},
     {"=", OP_EQUAL, LEVEL_COMPARE},
@@ -26,11 +26,30 @@ const OperatorSpelling BINARY_OPERATORS[] = {
     {":=", QORFOLD_ASSIGN, LEVEL_OR},
 };
 
-const OperatorSpelling PREFIX_OPERATORS[] = {
+constexpr OperatorSpelling PREFIX_OPERATORS[] = {
     {"not", OP_NOT, LEVEL_NOT},
     {"+", OP_UNARY_PLUS, LEVEL_PREFIX},
     {"-", OP_UNARY_MINUS, LEVEL_PREFIX},
 };
+
+// The language spells every code the library folds.
+template <size_t N, size_t M>
+constexpr bool SpellsEach(const OperatorSpelling (&table)[N], const int (&codes)[M]) {
+    for (const int code : codes) {
+        bool found = false;
+        for (const OperatorSpelling& entry : table)
+            found = found || entry.code == code;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+constexpr int FOLDED_BINARY_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+constexpr int FOLDED_UNARY_CODES[] = {QOR_UNARY_OPERATOR_CODES};
+static_assert(SpellsEach(BINARY_OPERATORS, FOLDED_BINARY_CODES),
+              "a spelling for each code of QOR_BINARY_OPERATOR_CODES");
+static_assert(SpellsEach(PREFIX_OPERATORS, FOLDED_UNARY_CODES),
+              "a spelling for each code of QOR_UNARY_OPERATOR_CODES");
 
 template <size_t N>
 const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text) {

@@ -43,6 +43,16 @@ typedef enum QOROPERATOR {
     OP_UNARY_MINUS = 370    /* unary - */
 } QOROPERATOR;
 
+/* The codes above as two lists, each in increasing order, to initialise an
+   array with ({QOR_BINARY_OPERATOR_CODES}): the codes BuildBinaryOperation
+   folds, and those BuildUnaryOperation folds. Every code above is in
+   exactly one of them. */
+#define QOR_BINARY_OPERATOR_CODES                                                                  \
+    OP_DOLLAR, OP_MODULO, OP_MULTIPLY, OP_ADD, OP_SUBTRACT, OP_DIVIDE, OP_LESS, OP_GREATER,        \
+        OP_POWER, OP_EXACT_EQUAL, OP_AND, OP_OR, OP_EQUAL, OP_NOT_EQUAL, OP_LESS_EQUAL,            \
+        OP_GREATER_EQUAL
+#define QOR_UNARY_OPERATOR_CODES OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS
+
 /* The value word of the declaration node that SnodeConst makes. */
 #define SNODE_CONST_DECLARATION 0x2000
 /* The value-origin word of a constant-list item whose value was written. */
