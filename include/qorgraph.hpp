@@ -167,6 +167,30 @@ enum class Op : int {
     UnaryMinus = OP_UNARY_MINUS
 };
 
+namespace detail {
+// Every code the folders fold has its name in Op, and Op names no other:
+// checked against the library's own lists when this header compiles.
+constexpr Op NAMED_OPS[] = {Op::Dollar,       Op::Modulo,     Op::Multiply,  Op::Add,
+                            Op::Subtract,     Op::Divide,     Op::Less,      Op::Greater,
+                            Op::Power,        Op::ExactEqual, Op::And,       Op::Or,
+                            Op::Not,          Op::Equal,      Op::NotEqual,  Op::LessEqual,
+                            Op::GreaterEqual, Op::UnaryPlus,  Op::UnaryMinus};
+constexpr int FOLDED_CODES[] = {QOR_BINARY_OPERATOR_CODES, QOR_UNARY_OPERATOR_CODES};
+constexpr bool EveryFoldedCodeNamed() {
+    for (const int code : FOLDED_CODES) {
+        bool named = false;
+        for (const Op op : NAMED_OPS)
+            named = named || static_cast<int>(op) == code;
+        if (!named)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryFoldedCodeNamed(), "an operator code the folders fold has no name in Op");
+static_assert(sizeof NAMED_OPS / sizeof NAMED_OPS[0] == sizeof FOLDED_CODES / sizeof(int),
+              "Op names a code the folders do not fold");
+} // namespace detail
+
 constexpr Op op_code(int code) noexcept {
     return static_cast<Op>(code);
 }
