@@ -43,7 +43,7 @@ void CppParseCpp(benchmark::State& state) {
     qorgraph::Graph graph = BenchCppTouchedGraph(CPP_PARSE_NODES);
     for (auto _ : state) {
         BenchTimed(state, [&] {
-            benchmark::DoNotOptimize(BenchCppSum(graph, CPP_PARSE_OPERATIONS, names).index());
+            benchmark::DoNotOptimize(BenchCppSum(graph, CPP_PARSE_OPERATIONS, names));
         });
         graph.reset();
     }
@@ -94,8 +94,7 @@ void CppCloneCpp(benchmark::State& state) {
     const CppCloneSource source;
     qorgraph::Graph target = BenchCppTouchedGraph(CPP_CLONE_NODES);
     for (auto _ : state) {
-        BenchTimed(state,
-                   [&] { benchmark::DoNotOptimize(BenchCppClone(source.root, target).index()); });
+        BenchTimed(state, [&] { benchmark::DoNotOptimize(BenchCppClone(source.root, target)); });
         target.reset();
     }
     BenchItems(state, CPP_CLONE_NODES);

@@ -47,14 +47,14 @@ unsigned long BenchCStateSum(BenchCState& state, uint32_t terms,
     return sum;
 }
 
-qorgraph::Node BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
-                           const std::vector<std::string>& names) {
+unsigned long BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
+                          const std::vector<std::string>& names) {
     using qorgraph::caller_keeps;
     qorgraph::Node sum = graph.identifier(caller_keeps(PathName(names, 0)), PATH_LINE);
     for (uint32_t i = 1; i <= terms; ++i)
         sum = graph.binary(qorgraph::Op::Add, sum,
                            graph.identifier(caller_keeps(PathName(names, i)), PATH_LINE));
-    return sum;
+    return sum.index();
 }
 
 unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds) {
@@ -108,6 +108,6 @@ unsigned long BenchCClone(_sgraph* source, unsigned long root, _sgraph* target) 
     return SgraphClone(source, root, target);
 }
 
-qorgraph::Node BenchCppClone(const qorgraph::Node& root, qorgraph::Graph& target) {
-    return target.clone(root);
+unsigned long BenchCppClone(qorgraph::Node root, qorgraph::Graph& target) {
+    return target.clone(root).index();
 }

@@ -26,11 +26,13 @@ struct BenchCState {
 unsigned long BenchCSum(_sgraph* graph, uint32_t terms, const std::vector<std::string>& names);
 unsigned long BenchCStateSum(BenchCState& state, uint32_t terms,
                              const std::vector<std::string>& names);
-qorgraph::Node BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
-                           const std::vector<std::string>& names);
+unsigned long BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
+                          const std::vector<std::string>& names);
 
 // `folds` folds of two constant operands made for each (INTEGER + INTEGER or
 // REAL * REAL), through each interface; answers the last result's index.
+// Every path answers an index, as the C one does, so that neither side
+// writes a handle to memory on each step.
 unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds);
 unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds);
 unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds);
@@ -38,6 +40,6 @@ unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds);
 
 // A clone of `root` of `source` into `target`, through each interface.
 unsigned long BenchCClone(_sgraph* source, unsigned long root, _sgraph* target);
-qorgraph::Node BenchCppClone(const qorgraph::Node& root, qorgraph::Graph& target);
+unsigned long BenchCppClone(qorgraph::Node root, qorgraph::Graph& target);
 
 #endif // QORGRAPH_BENCH_CPP_PATHS_H
