@@ -306,7 +306,7 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
 }
 
 // A relation or logical operation of the left object on the right one.
-// Numbers are compared with every exception masked (see fpguard.h); a flag
+// Numbers are compared with every exception masked (see fp/guard.h); a flag
 // raised there is no fault. Texts and truth values need no guard.
 unsigned long FoldRelation(_sgraph* graph, const Choice& choice, unsigned long left,
                            unsigned long right, int line, const Working& objects) {

@@ -5,8 +5,6 @@
 
 #include "nodetype.h"
 
-#include "host/host.h"
-
 #include <qorgraph/graph.h>
 
 #include <cstdint>
@@ -39,15 +37,21 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
 
 // True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
-    return NodeValueWord(type) == ValueWord::Loop;
+    return NodeValueWord(type) == ValueWord::LOOP;
 }
+
+// A fresh loop record with all five indices 0, owned by the caller.
+_siter* SiterNew();
+// Releases a loop record of SiterNew's (null: nothing).
+void SiterDelete(_siter* loop);
 
 // Releases the loop record node `index` owns, if its type owns one: the one
 // place a loop record goes (reset, deletion, a node overwritten by a
-// constant). The value word is left for the caller to overwrite.
+// constant). The value word is left for the caller to overwrite. The type
+// test is inline: a reset asks it of every node.
 inline void SnodeReleaseLoop(_sgraph* graph, unsigned long index) {
     if (SnodeOwnsLoop(SnodeAt(graph, index).type))
-        ndbgfree(SnodeLoop(graph, index));
+        SiterDelete(SnodeLoop(graph, index));
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.
@@ -108,9 +112,6 @@ inline unsigned long SnodeOperatorOver(_sgraph* graph, int op, unsigned long lef
 // A STRING node for `text` without any character-set conversion: the folder's
 // constructor for texts it computed and interned itself.
 unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line);
-
-// A fresh loop record with all five indices 0, owned by the caller.
-_siter* SiterNew();
 
 #pragma GCC visibility pop
 

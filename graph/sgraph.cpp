@@ -39,6 +39,10 @@ _siter* SiterNew() {
     return loop;
 }
 
+void SiterDelete(_siter* loop) {
+    ndbgfree(loop);
+}
+
 extern "C" {
 
 QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {

@@ -6,30 +6,30 @@
 namespace {
 
 constexpr OperatorSpelling BINARY_OPERATORS[] = {
-    {"or", OP_OR, LEVEL_OR},
-    {"and", OP_AND, LEVEL_AND},
-    {"=", OP_EQUAL, LEVEL_COMPARE},
-    {"==", OP_EXACT_EQUAL, LEVEL_COMPARE},
-    {"!=", OP_NOT_EQUAL, LEVEL_COMPARE},
-    {"<", OP_LESS, LEVEL_COMPARE},
-    {">", OP_GREATER, LEVEL_COMPARE},
-    {"<=", OP_LESS_EQUAL, LEVEL_COMPARE},
-    {">=", OP_GREATER_EQUAL, LEVEL_COMPARE},
-    {"$", OP_DOLLAR, LEVEL_COMPARE},
-    {"+", OP_ADD, LEVEL_ADD},
-    {"-", OP_SUBTRACT, LEVEL_ADD},
-    {"*", OP_MULTIPLY, LEVEL_MULTIPLY},
-    {"/", OP_DIVIDE, LEVEL_MULTIPLY},
-    {"%", OP_MODULO, LEVEL_MULTIPLY},
-    {"**", OP_POWER, LEVEL_POWER},
+    {"or", OP_OR, Level::OR},
+    {"and", OP_AND, Level::AND},
+    {"=", OP_EQUAL, Level::COMPARE},
+    {"==", OP_EXACT_EQUAL, Level::COMPARE},
+    {"!=", OP_NOT_EQUAL, Level::COMPARE},
+    {"<", OP_LESS, Level::COMPARE},
+    {">", OP_GREATER, Level::COMPARE},
+    {"<=", OP_LESS_EQUAL, Level::COMPARE},
+    {">=", OP_GREATER_EQUAL, Level::COMPARE},
+    {"$", OP_DOLLAR, Level::COMPARE},
+    {"+", OP_ADD, Level::ADD},
+    {"-", OP_SUBTRACT, Level::ADD},
+    {"*", OP_MULTIPLY, Level::MULTIPLY},
+    {"/", OP_DIVIDE, Level::MULTIPLY},
+    {"%", OP_MODULO, Level::MULTIPLY},
+    {"**", OP_POWER, Level::POWER},
     // Statements only: the parser never meets it inside an expression.
-    {":=", QORFOLD_ASSIGN, LEVEL_OR},
+    {":=", QORFOLD_ASSIGN, Level::OR},
 };
 
 constexpr OperatorSpelling PREFIX_OPERATORS[] = {
-    {"not", OP_NOT, LEVEL_NOT},
-    {"+", OP_UNARY_PLUS, LEVEL_PREFIX},
-    {"-", OP_UNARY_MINUS, LEVEL_PREFIX},
+    {"not", OP_NOT, Level::NOT},
+    {"+", OP_UNARY_PLUS, Level::PREFIX},
+    {"-", OP_UNARY_MINUS, Level::PREFIX},
 };
 
 // The language spells every code the library folds.

@@ -98,7 +98,13 @@ typedef enum NODETYPE {
 /* Number of node type codes (0 to 67). */
 #define NODETYPE_COUNT 68
 
-/* Flag-word bits the library sets and tests; every other bit is the front end's. */
+/* Flag-word bits the library sets and tests. The other bits are the front
+   end's, but they count in the folding gate: BuildBinaryOperation folds only
+   when the AND of its operands' flag words is exactly SNODE_CONSTANT (a
+   further bit set in both operands keeps the operation unfolded; one set in
+   only one of them does not), and BuildUnaryOperation only when its
+   operand's flag word is exactly SNODE_CONSTANT. A folded node's flag word is
+   exactly SNODE_CONSTANT. */
 #define SNODE_CONSTANT 0x10000u    /* a constant the folders may evaluate */
 #define SNODE_MARKED   0x20000000u /* set by the symbol table's marking */
 
