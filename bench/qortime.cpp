@@ -4,7 +4,9 @@
 // shared machine interference only ever adds time, and alternating gives
 // both the same share of whatever else runs. The figure is their ratio.
 //
-//   taskset -c 2 qortime [--rounds N]    the table (Markdown) on standard output
+//   taskset -c 2 qortime [--rounds N] [--cpp]
+//                                        the table (Markdown) on standard output;
+//                                        --cpp: only the C++ interface's rows
 //   qortime --smoke                      tiny counts: checks that every case
 //                                        does its work, says nothing of time
 #include "cpp_paths.h"
@@ -453,31 +455,8 @@ void TimePrint(const TimeRow& row) {
     std::fflush(stdout);
 }
 
-int TimeUsage() {
-    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d]\n", MOST_ROUNDS);
-    return 2;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    TimeCounts counts = FULL_COUNTS;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
-            counts = SMOKE_COUNTS;
-        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            counts.rounds = std::atoi(argv[++i]);
-            if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
-                return TimeUsage();
-        } else {
-            return TimeUsage();
-        }
-    }
-    MemPoolInit();
-    std::printf("qortime: %d-bit, %zu-byte record, best of %d alternating rounds\n\n",
-                static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
-    std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+// The library's own rows, each beside what a front end would do without it.
+void TimeLibrary(const TimeCounts& counts) {
     TimePrint(TimeParse(counts));
     TimePrint(TimeFold(counts, "fold INTEGER + INTEGER / direct", 3.0, BenchIntegers, OP_ADD,
                        NODE_INTEGER, BenchDirectIntegerAdd));
@@ -506,6 +485,38 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
     TimePrint(TimeScale(counts, ScaleWork::CLONE, "clone / memcpy at each size"));
     TimePrint(TimeScale(counts, ScaleWork::RESET, "reset / memcpy at each size"));
+}
+
+int TimeUsage() {
+    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp]\n", MOST_ROUNDS);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TimeCounts counts = FULL_COUNTS;
+    bool cppOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            counts = SMOKE_COUNTS;
+        } else if (std::strcmp(argv[i], "--cpp") == 0) {
+            cppOnly = true;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            counts.rounds = std::atoi(argv[++i]);
+            if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
+                return TimeUsage();
+        } else {
+            return TimeUsage();
+        }
+    }
+    MemPoolInit();
+    std::printf("qortime: %d-bit, %zu-byte record, best of %d alternating rounds\n\n",
+                static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
+    std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    if (!cppOnly)
+        TimeLibrary(counts);
     TimePrint(TimeCppParse(counts, true,
                            "C++ parse: Graph::binary / BuildBinaryOperation, the graph in the "
                            "front end's state",
