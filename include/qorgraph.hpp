@@ -817,9 +817,10 @@ class Graph {
     Node real(KeptReal value, int line) noexcept {
         return Make(SnodeReal(Raw("Graph::real"), value.get(), line));
     }
+    // The copy is aligned for its double, though the record only asks for 4.
     Node real(const REAL64& value, int line) noexcept {
         auto* copy =
-            static_cast<REAL64*>(Core("Graph::real")->owned.Take(sizeof value, alignof(REAL64)));
+            static_cast<REAL64*>(Core("Graph::real")->owned.Take(sizeof value, alignof(double)));
         std::memcpy(static_cast<void*>(copy), &value, sizeof value);
         return real(caller_keeps(copy), line);
     }

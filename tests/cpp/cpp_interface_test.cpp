@@ -164,7 +164,9 @@ TEST(CppLifetimes, OwnedCopiesLiveWithTheGraphCallersBytesAreNotCopied) {
         real = graph.real(REAL64{2.5, 1, 1}, 5);
     }
     EXPECT_STREQ(owned.text(), "temporary");
-    EXPECT_EQ(real.real()->value, 2.5);
+    // A REAL64 packs to 4: its double is read by value, never bound to a reference.
+    const double copied = real.real()->value;
+    EXPECT_EQ(copied, 2.5);
     EXPECT_EQ(real.real()->decimals, 1);
 
     static const char literal[] = "literal";
@@ -241,7 +243,8 @@ TEST(CppHandles, OperatorCodesWithoutANamePassThrough) {
     EXPECT_EQ(graph.unary(Op::UnaryPlus, a), a);
     const Node negated = graph.unary(Op::UnaryMinus, a);
     ASSERT_EQ(negated.type(), NodeType::Real); // the runtime negates into a float object
-    EXPECT_EQ(negated.real()->value, -6.0);
+    const double value = negated.real()->value;
+    EXPECT_EQ(value, -6.0);
 }
 
 TEST(CppHandles, WarningsReachTheInnermostCallable) {
