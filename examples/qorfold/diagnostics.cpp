@@ -43,8 +43,9 @@ void DiagnosticLine(int line) {
 
 void ReportError(int line, const std::string& message) {
     FlushOutputFirst();
-    SinkWrite(StandardError(),
-              std::string(g_source) + ":" + std::to_string(line) + ": error: " + message + "\n");
+    SinkWrite(StandardError(), PrintableText(std::string(g_source) + ":" + std::to_string(line) +
+                                             ": error: " + message) +
+                                   "\n");
 }
 
 void ReportWarning(const qorgraph::Warning& warning) {
@@ -59,6 +60,6 @@ void ReportWarning(const qorgraph::Warning& warning) {
     char codeText[16];
     std::snprintf(codeText, sizeof codeText, "0x%08X", static_cast<unsigned>(code));
     FlushOutputFirst();
-    SinkWrite(StandardError(), std::string(g_source) + ":" + std::to_string(trueLine) +
+    SinkWrite(StandardError(), PrintableText(g_source) + ":" + std::to_string(trueLine) +
                                    ": warning " + codeText + ": " + text + "\n");
 }

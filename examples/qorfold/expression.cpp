@@ -134,20 +134,26 @@ void TakeArgument(Stacks& stacks) {
     call.last = argument;
 }
 
-// 2147483648 is a literal only after a prefix minus, which it joins: the
-// INTEGER -2147483648, the one integer whose digits alone are out of range.
-qorgraph::Node IntegerLiteral(Parser& p, Stacks& stacks) {
-    const Token& token = p.token;
-    if (token.integer <= INT32_MAX)
-        return p.fe.graph.integer(static_cast<int>(token.integer), token.line);
-    const bool negated = !stacks.pending.empty() &&
+// The number literal at the current token, taken. 2147483648 right after a
+// prefix minus joins it, as the INTEGER -2147483648, when nothing binds it
+// tighter than the minus does (only `**` could): `-2147483648 ** 2` is the
+// minus of a power of the real 2147483648. Everywhere else it is that real,
+// which the graph keeps a copy of.
+qorgraph::Node NumberLiteral(Parser& p, Stacks& stacks) {
+    FrontEnd& fe = p.fe;
+    const Token token = p.token;
+    Advance(p);
+    if (token.kind == TokenKind::INTEGER && token.integer <= INT32_MAX)
+        return fe.graph.integer(static_cast<int>(token.integer), token.line);
+    const bool negated = token.kind == TokenKind::INTEGER && !stacks.pending.empty() &&
                          stacks.pending.back().kind == PendingKind::PREFIX &&
-                         stacks.pending.back().op->code == OP_UNARY_MINUS;
-    if (!negated)
-        throw SourceError{token.line, "the integer " + token.text + " is out of range"};
-    const int line = stacks.pending.back().line;
-    stacks.pending.pop_back();
-    return p.fe.graph.integer(INT32_MIN, line);
+                         stacks.pending.back().op->code == OP_UNARY_MINUS && !IsPunct(p, "**");
+    if (negated) {
+        const int line = stacks.pending.back().line;
+        stacks.pending.pop_back();
+        return fe.graph.integer(INT32_MIN, line);
+    }
+    return fe.graph.real(token.real, token.line);
 }
 
 // A literal at the current token, taken; an empty handle when the token is
@@ -156,12 +162,10 @@ qorgraph::Node IntegerLiteral(Parser& p, Stacks& stacks) {
 qorgraph::Node Literal(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token& token = p.token;
+    if (token.kind == TokenKind::INTEGER || token.kind == TokenKind::REAL)
+        return MarkLiteral(fe, NumberLiteral(p, stacks));
     qorgraph::Node node;
-    if (token.kind == TokenKind::INTEGER) {
-        node = IntegerLiteral(p, stacks);
-    } else if (token.kind == TokenKind::REAL) {
-        node = fe.graph.real(token.real, token.line);
-    } else if (token.kind == TokenKind::STRING) {
+    if (token.kind == TokenKind::STRING) {
         node = fe.graph.string(token.text, token.line);
     } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
         node = fe.graph.boolean(IsKeyword(p, "true"), token.line);
