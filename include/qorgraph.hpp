@@ -37,7 +37,9 @@
  *   zero-terminated buffer (caller_keeps(char*) or caller_keeps(std::string&)).
  *
  * Refusals: nothing throws. A link the library refuses answers an empty
- * handle (index 0, false). The checks of this header are on when QOR_CHECKED
+ * handle (index 0, false). Every call is noexcept: should the header's own
+ * bookkeeping (a graph's core, its copies, its list of tables) find no
+ * memory, the program terminates, as the host's allocator aborts. The checks of this header are on when QOR_CHECKED
  * is defined or NDEBUG is not (or as QORGRAPH_HPP_CHECKS says); a failed check
  * prints "qorgraph.hpp: <call>: <what is wrong>" to standard error and aborts.
  * The library's own checked-build messages reach the program unchanged.
