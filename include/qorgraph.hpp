@@ -10,8 +10,9 @@
  *   them at the end of the scope, but only when their own Init created them
  *   (answered 1): a scope inside another, or inside a C front end that made
  *   the pool, leaves the pool alone. Make the PoolScope before the graphs that
- *   fold; a checked build reports a fold with no PoolScope alive and a pool
- *   deleted while a graph is alive.
+ *   fold; a checked build reports a fold before the pool exists (made by
+ *   neither a PoolScope nor the C interface) and a pool that a PoolScope
+ *   deletes while a graph is alive.
  * - Graph owns an _sgraph (Sgraph to SgraphDelete); move-only.
  * - SymbolTable owns an _stable over one Graph; move-only. A table does not
  *   keep its graph alive: the graph resets its tables (StableReset) before it
@@ -39,8 +40,8 @@
  * Refusals: nothing throws. A link the library refuses answers an empty
  * handle (index 0, false). Every call is noexcept: should the header's own
  * bookkeeping (a graph's core, its copies, its list of tables) find no
- * memory, the program terminates, as the host's allocator aborts. The checks of this header are on when QOR_CHECKED
- * is defined or NDEBUG is not (or as QORGRAPH_HPP_CHECKS says); a failed check
+ * memory, the program terminates, as the host's allocator aborts. The checks of this header are on
+ * when QOR_CHECKED is defined or NDEBUG is not (or as QORGRAPH_HPP_CHECKS says); a failed check
  * prints "qorgraph.hpp: <call>: <what is wrong>" to standard error and aborts.
  * The library's own checked-build messages reach the program unchanged.
  */
@@ -1002,7 +1003,15 @@ class Graph {
         return raw_;
     }
     _sgraph* Folding(const char* where, Node a, Node b) const noexcept {
-        detail::Check(detail::census.poolScopes > 0, where, "a fold with no PoolScope alive");
+#if QORGRAPH_HPP_CHECKS
+        // No PoolScope is alive: the pool may still be the C front end's.
+        // MemPoolInit answers 0 and changes nothing when it is; when it
+        // creates the pool, the fold had none, and the probe is undone.
+        if (detail::census.poolScopes == 0 && MemPoolInit() == 1) {
+            MemPoolDelete();
+            detail::Report(where, "a fold before the pool exists (no PoolScope alive)");
+        }
+#endif
         Raw(where, a);
         return Raw(where, b);
     }

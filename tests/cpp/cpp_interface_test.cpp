@@ -87,6 +87,18 @@ TEST(CppPools, AScopeDeletesOnlyThePoolItsInitCreated) {
     EXPECT_FALSE(qorgraph::keyed::find(std::string_view("k\0y", 3)));
 }
 
+// A C front end's pool serves the C++ interface too, checks or not.
+TEST(CppPools, AFoldMayUseThePoolTheCInterfaceMade) {
+    ASSERT_EQ(MemPoolInit(), 1);
+    {
+        Graph graph;
+        const Node sum =
+            graph.binary(Op::Add, graph.integer(1, 1).constant(), graph.integer(2, 1).constant());
+        EXPECT_EQ(sum.integer(), 3);
+    }
+    MemPoolDelete();
+}
+
 TEST(CppLifetimes, TablesNeverOutliveTheirGraphInEitherOrder) {
     const long blocks = QorerrBlocksInUse();
     SymbolTable survivor;
@@ -388,7 +400,7 @@ TEST(CppChecksDeathTest, TheWrongOrdersAreReported) {
             Graph graph;
             graph.binary(Op::Add, graph.integer(1, 1), graph.integer(2, 1));
         },
-        "Graph::binary: a fold with no PoolScope alive");
+        "Graph::binary: a fold before the pool exists");
     EXPECT_DEATH(
         {
             SymbolTable table;
