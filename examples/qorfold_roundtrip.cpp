@@ -175,7 +175,7 @@ void Build(Built& built, const std::string& source, bool fold) {
 }
 
 const char* TypeName(const _snode& node) {
-    return SnodeType2String(static_cast<NODETYPE>(node.type));
+    return qorgraph::type_name(static_cast<qorgraph::NodeType>(node.type));
 }
 
 // A negative INTEGER has no literal but -2147483648: it prints as "-6",

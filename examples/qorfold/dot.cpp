@@ -151,7 +151,7 @@ void WriteDot(Sink& out, const qorgraph::Graph& graph, const std::vector<unsigne
     std::string line;
     for (unsigned long i = 1; i < count; ++i) {
         const _snode node = NodeAt(graph, i);
-        const char* type = SnodeType2String(static_cast<NODETYPE>(node.type));
+        const char* type = qorgraph::type_name(static_cast<qorgraph::NodeType>(node.type));
         // "\n" is DOT's own line break inside a label.
         std::string label = DotEscaped("#" + std::to_string(i) + " " + (type ? type : "?"));
         const std::string value = ValueText(graph, i);
