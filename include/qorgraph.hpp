@@ -209,8 +209,8 @@ enum class ConstStatus : int {
     TypeDiffers = SNODE_CONST_TYPE_DIFFERS
 };
 
-// The display name of `type`, static text ("?" is never answered: every
-// NodeType has a name).
+// The display name of `type`, static text; nullptr for a code outside 0..67
+// (a record's type byte cast to NodeType may hold one), as SnodeType2String.
 inline const char* type_name(NodeType type) noexcept {
     return SnodeType2String(static_cast<NODETYPE>(type));
 }
