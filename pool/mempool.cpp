@@ -77,9 +77,9 @@ uint32_t MemPoolNodeNew(_mpentry* entry) {
 uint32_t MemPoolAppend(uint32_t bucket, const char* data, size_t length) {
     _mpentry* entry = PoolNewEntry<_mpentry>(data, length);
     _mpbucket& record = memPoolIndex.buckets[bucket];
-    memPoolIndex.nodes[record.tail].entry->next = entry;
-    record.tail = MemPoolNodeNew(entry);
-    return record.tail;
+    record.last->next = entry;
+    record.last = entry;
+    return MemPoolNodeNew(entry);
 }
 
 // The slot of these bytes, or the empty one where they would go.
@@ -123,7 +123,7 @@ int MemPoolIndexCreate() {
     // Every head starts free: each chain's only entry, last and first hole.
     for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket) {
         index.nodes[bucket] = {&memPoolBuckets[bucket], POOL_NO_ENTRY, POOL_NO_ENTRY};
-        index.buckets[bucket] = {bucket, bucket};
+        index.buckets[bucket] = {&memPoolBuckets[bucket], bucket};
     }
     return 1;
 }

@@ -62,9 +62,10 @@ struct _mpnode {
 };
 
 // Per bucket: the chain's last entry, for an append without a walk, and the
-// root of its free entries' heap (POOL_NO_ENTRY when the chain has none).
+// number at the root of its free entries' heap (POOL_NO_ENTRY when the chain
+// has none).
 struct _mpbucket {
-    uint32_t tail;
+    _mpentry* last;
     uint32_t holes;
 };
 
