@@ -67,7 +67,7 @@ const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS,
 const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000,       100, 100, 1000,
                                  {1000, 3000}, {100, 400}, 20,  30};
 
-enum class RowKind : uint8_t { Ratio, Difference, RatioSpread };
+enum class RowKind : uint8_t { RATIO, DIFFERENCE, RATIO_SPREAD };
 
 struct TimeRow {
     RowKind kind;
@@ -134,7 +134,7 @@ TimeRow TimeParse(const TimeCounts& counts) {
         TimeCheck(records.size() == nodes + 1, "parse baseline made the wrong number of records");
         return seconds;
     };
-    TimeRow row = TimeCompare(RowKind::Ratio,
+    TimeRow row = TimeCompare(RowKind::RATIO,
                               "parse: BuildBinaryOperation, unfoldable / push_back of the records",
                               operations, 1.25, counts.rounds, library, baseline);
     TimeCheck(graph->count == nodes + 1, "parse made the wrong number of nodes");
@@ -172,7 +172,7 @@ TimeRow TimeFold(const TimeCounts& counts, const char* label, double target,
         });
     };
     TimeRow row =
-        TimeCompare(RowKind::Ratio, label, folds, target, counts.rounds, library, baseline);
+        TimeCompare(RowKind::RATIO, label, folds, target, counts.rounds, library, baseline);
     TimeCheck(folded(), "the direct computation did not make a constant");
     SgraphDelete(graph);
     return row;
@@ -206,12 +206,12 @@ TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, Gu
         });
     };
     TimeRow row =
-        TimeCompare(RowKind::Difference, label, guards, target, counts.rounds, library, baseline);
+        TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
     TimeCheck(guardRaised == 0, "a guard saw a fault in 1.5 * 2.25");
     return row;
 }
 
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
 // Two ways to guard with the x87 alone, for reference on the 32-bit targets:
 // a reset of the unit at each end, and, since the register stack is empty at
 // every call, clearing the flags only when the status word shows one.
@@ -276,7 +276,7 @@ void TimePools(const TimeCounts& counts) {
             };
             char label[160];
             std::snprintf(label, sizeof label, "%s, %u strings", poolCase.label, count);
-            TimePrint(TimeCompare(RowKind::Ratio, label, count, POOL_TARGET,
+            TimePrint(TimeCompare(RowKind::RATIO, label, count, POOL_TARGET,
                                   PoolRounds(counts, count), library, baseline));
         }
     }
@@ -334,7 +334,7 @@ TimeRow TimeLongLivedHost(const TimeCounts& counts) {
     std::snprintf(label, sizeof label,
                   "long-lived host, %u units of %u folds (a third REAL): last tenth / first tenth",
                   units, folds);
-    return {RowKind::Ratio, label, last * perFold, first * perFold, HOST_TARGET, {}};
+    return {RowKind::RATIO, label, last * perFold, first * perFold, HOST_TARGET, {}};
 }
 
 using TimeBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std::string>&);
@@ -351,7 +351,7 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
         return TimeOf([&] { SgraphClone(source, root, target); });
     };
     auto baseline = [&] { return TimeOf([&] { visited = BenchWalk(source, root); }); };
-    TimeRow row = TimeCompare(RowKind::Ratio, label, nodes, goal, counts.rounds, library, baseline);
+    TimeRow row = TimeCompare(RowKind::RATIO, label, nodes, goal, counts.rounds, library, baseline);
     TimeCheck(target->count == nodes + 1, "the clone does not have as many nodes as its source");
     TimeCheck(visited == nodes, "the walk did not read every node");
     SgraphDelete(target);
@@ -361,11 +361,11 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
 
 // Clone or reset of a parser's sum at each size, over memcpy of as many
 // records between the same two arrays (already touched) at that size.
-enum class ScaleWork : uint8_t { Clone, Reset };
+enum class ScaleWork : uint8_t { CLONE, RESET };
 
 TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
     const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
-    TimeRow row{RowKind::RatioSpread, label, 0, 0, 1.3, {}};
+    TimeRow row{RowKind::RATIO_SPREAD, label, 0, 0, 1.3, {}};
     for (const uint32_t size : counts.scaleNodes) {
         const uint32_t terms = size / 2;
         const uint32_t nodes = 2 * terms + 1;
@@ -374,10 +374,10 @@ TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
         const unsigned long root = BenchSum(source, terms, names);
         auto library = [&] {
             switch (work) {
-            case ScaleWork::Clone:
+            case ScaleWork::CLONE:
                 SgraphReset(target);
                 return TimeOf([&] { SgraphClone(source, root, target); });
-            case ScaleWork::Reset:
+            case ScaleWork::RESET:
                 BenchSum(target, terms, names);
                 return TimeOf([&] { SgraphReset(target); });
             }
@@ -411,23 +411,23 @@ void TimePrint(const TimeRow& row) {
     std::string baseline;
     char text[32];
     switch (row.kind) {
-    case RowKind::Ratio:
+    case RowKind::RATIO:
         value = row.library / row.baseline;
         std::snprintf(figure, sizeof figure, "%.2fx", value);
         std::snprintf(target, sizeof target, "<= %.2fx", row.target);
         break;
-    case RowKind::Difference:
+    case RowKind::DIFFERENCE:
         value = row.library - row.baseline;
         std::snprintf(figure, sizeof figure, "%+.1f ns", value);
         std::snprintf(target, sizeof target, "<= %.0f ns", row.target);
         break;
-    case RowKind::RatioSpread:
+    case RowKind::RATIO_SPREAD:
         value = row.library / row.baseline;
         std::snprintf(figure, sizeof figure, "%.2fx spread", value);
         std::snprintf(target, sizeof target, "<= %.2fx spread", row.target);
         break;
     }
-    if (row.kind == RowKind::RatioSpread) {
+    if (row.kind == RowKind::RATIO_SPREAD) {
         library = row.detail;
         baseline = "memcpy";
     } else {
@@ -494,7 +494,7 @@ int main(int argc, char** argv) {
                        OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
     TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
                         25.0, FpGuardBegin, FpGuardEnd));
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
     TimePrint(TimeGuard(counts,
@@ -510,8 +510,8 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of that tree laid out parents first / its walk", 1.3,
                         BenchTreeParentsFirst));
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
-    TimePrint(TimeScale(counts, ScaleWork::Clone, "clone / memcpy at each size"));
-    TimePrint(TimeScale(counts, ScaleWork::Reset, "reset / memcpy at each size"));
+    TimePrint(TimeScale(counts, ScaleWork::CLONE, "clone / memcpy at each size"));
+    TimePrint(TimeScale(counts, ScaleWork::RESET, "reset / memcpy at each size"));
     MemPoolDelete();
     return failed ? 1 : 0;
 }

@@ -1,10 +1,10 @@
 // Drives both pools with operations read from the input and checks every
-// answer against the reference model of their chains (tests/pool): the copy
+// answer against the reference model of their chains (pool_model.h): the copy
 // of the first live equal entry, free entries reused in chain order, the
 // first value given for a keyed string, and at the end every chain entry by
 // entry. Runs of many distinct strings make the index grow and leave holes.
 #include "fuzz/fuzz_support.h"
-#include "tests/pool/pool_model.h"
+#include "fuzz/pool_model.h"
 
 #include <qorerr.h>
 #include <qorgraph.h>

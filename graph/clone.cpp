@@ -12,17 +12,17 @@ namespace {
 // more step is deferred like a reference: giving a loop node's copy its
 // record (LoopRecord), after its links are copied and before its fields.
 enum class CloneSlot : uint8_t {
-    Root,
-    Left,
-    Right,
-    Next,
-    Value,
-    LoopRecord,
-    Extra,
-    Init,
-    Test,
-    Step,
-    Body
+    ROOT,
+    LEFT,
+    RIGHT,
+    NEXT,
+    VALUE,
+    LOOP_RECORD,
+    EXTRA,
+    INIT,
+    TEST,
+    STEP,
+    BODY
 };
 
 using LoopField = uint32_t _siter::*;
@@ -30,12 +30,12 @@ using LoopField = uint32_t _siter::*;
 // The loop record's fields, in the order their copies are made.
 constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
                                      &_siter::body};
-constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::Extra, CloneSlot::Init, CloneSlot::Test,
-                                    CloneSlot::Step, CloneSlot::Body};
+constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::EXTRA, CloneSlot::INIT, CloneSlot::TEST,
+                                    CloneSlot::STEP, CloneSlot::BODY};
 constexpr size_t LOOP_FIELD_COUNT = sizeof LOOP_FIELDS / sizeof LOOP_FIELDS[0];
 
 LoopField LoopFieldOf(CloneSlot slot) {
-    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::Extra)];
+    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::EXTRA)];
 }
 
 // Work still to do: copy source node `source` and store the copy's index in
@@ -63,27 +63,27 @@ void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent
 void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) {
     _snode& node = SnodeAt(target, parent);
     switch (slot) {
-    case CloneSlot::Left:
+    case CloneSlot::LEFT:
         node.left = copy;
         return;
-    case CloneSlot::Right:
+    case CloneSlot::RIGHT:
         node.right = copy;
         return;
-    case CloneSlot::Next:
+    case CloneSlot::NEXT:
         node.next = copy;
         return;
-    case CloneSlot::Value:
+    case CloneSlot::VALUE:
         node.value = static_cast<intptr_t>(copy);
         return;
-    case CloneSlot::Extra:
-    case CloneSlot::Init:
-    case CloneSlot::Test:
-    case CloneSlot::Step:
-    case CloneSlot::Body:
+    case CloneSlot::EXTRA:
+    case CloneSlot::INIT:
+    case CloneSlot::TEST:
+    case CloneSlot::STEP:
+    case CloneSlot::BODY:
         SnodeLoop(target, parent)->*LoopFieldOf(slot) = copy;
         return;
-    case CloneSlot::Root:
-    case CloneSlot::LoopRecord:
+    case CloneSlot::ROOT:
+    case CloneSlot::LOOP_RECORD:
         return;
     }
 }
@@ -107,16 +107,16 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
     to.left = 0;
     to.right = 0;
     switch (NodeValueWord(from.type)) {
-    case ValueWord::None:
-    case ValueWord::Number:
-    case ValueWord::Text:
-    case ValueWord::Real:
+    case ValueWord::NONE:
+    case ValueWord::NUMBER:
+    case ValueWord::TEXT:
+    case ValueWord::REAL:
         break;
-    case ValueWord::NodeIndex:
+    case ValueWord::NODE_INDEX:
         to.value = 0;
-        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
+        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::VALUE);
         break;
-    case ValueWord::Loop: {
+    case ValueWord::LOOP: {
         to.value = 0;
         // A loop node made with the generic Snode has no record: neither has its copy.
         const _siter* loop = SnodeLoop(source, node);
@@ -124,12 +124,12 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
             break;
         for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
             CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
-        CloneStackPush(stack, 0, copy, CloneSlot::LoopRecord);
+        CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
         break;
     }
     }
-    CloneStackPushReference(stack, from.next, copy, CloneSlot::Next);
-    CloneStackPushReference(stack, from.right, copy, CloneSlot::Right);
+    CloneStackPushReference(stack, from.next, copy, CloneSlot::NEXT);
+    CloneStackPushReference(stack, from.right, copy, CloneSlot::RIGHT);
     left = from.left;
     return copy;
 }
@@ -139,7 +139,7 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
 bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
     while (!HostStackEmpty(stack)) {
         work = HostStackPop(stack);
-        if (work.slot != CloneSlot::LoopRecord)
+        if (work.slot != CloneSlot::LOOP_RECORD)
             return true;
         SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
     }
@@ -161,18 +161,18 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
     if (node == 0)
         return 0;
     CloneStack stack{};
-    ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::Root};
+    ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::ROOT};
     uint32_t root = 0;
     for (;;) {
         uint32_t left = 0;
         const uint32_t copy = CloneNode(stack, source, work.source, target, left);
-        if (work.slot == CloneSlot::Root)
+        if (work.slot == CloneSlot::ROOT)
             root = copy;
         else
             CloneLink(target, work.parent, work.slot, copy);
         // The left link is followed at once, without a round trip through the stack.
         if (left != 0) {
-            work = {left, copy, CloneSlot::Left};
+            work = {left, copy, CloneSlot::LEFT};
             continue;
         }
         if (!CloneStackPopWork(stack, target, work))

@@ -6,23 +6,25 @@
 
 #include <qorgraph.h>
 
+#include <cstdint>
+
+// 2^31, the integer literal that a prefix minus taking it alone makes the
+// INTEGER -2147483648. It, and every larger integer literal, is otherwise a
+// REAL with no decimals; smaller ones are INTEGERs.
+constexpr int64_t MINUS_INTEGER_LITERAL = int64_t{INT32_MAX} + 1;
+
 // The code an assignment `name := value` carries in its OPERATOR node: the
 // library never folds it.
 constexpr int QORFOLD_ASSIGN = '=';
 
 // Binding strength, weakest first. A prefix operator binds its operand at its
-// own level; a binary operator of LEVEL_POWER groups to the right.
-enum Level {
-    LEVEL_OR = 1,
-    LEVEL_AND,
-    LEVEL_NOT,
-    LEVEL_COMPARE,
-    LEVEL_ADD,
-    LEVEL_MULTIPLY,
-    LEVEL_PREFIX,
-    LEVEL_POWER,
-    LEVEL_PRIMARY
-};
+// own level; a binary operator of Level::POWER groups to the right.
+enum class Level { OR = 1, AND, NOT, COMPARE, ADD, MULTIPLY, PREFIX, POWER, PRIMARY };
+
+// The level that binds next tighter than `level` (not past PRIMARY).
+constexpr Level LevelAbove(Level level) {
+    return level == Level::PRIMARY ? level : static_cast<Level>(static_cast<int>(level) + 1);
+}
 
 struct OperatorSpelling {
     const char* text; // as written in the source

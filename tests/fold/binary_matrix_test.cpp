@@ -72,7 +72,7 @@ const Row ROWS[] = {
     {OP_OR, OP, OP, Outcome::BOOLEAN, OP, WARN},
     {OP_DOLLAR, OP, Outcome::BOOLEAN, OP, OP, WARN},
     // Codes without a row, the unary ones and `=` among them, never fold or warn.
-    {61, OP, OP, OP, OP, OP},
+    {'=', OP, OP, OP, OP, OP},
     {OP_NOT, OP, OP, OP, OP, OP},
     {OP_UNARY_PLUS, OP, OP, OP, OP, OP},
     {OP_UNARY_MINUS, OP, OP, OP, OP, OP},
@@ -105,6 +105,16 @@ NODETYPE FoldedType(Outcome outcome) {
 }
 
 using BinaryMatrix = FoldTest;
+
+// The table above has a row for each code the public lists name.
+TEST(BinaryMatrixRows, OneForEachListedCode) {
+    for (const int code : {QOR_BINARY_OPERATOR_CODES, QOR_UNARY_OPERATOR_CODES}) {
+        size_t rows = 0;
+        for (const Row& row : ROWS)
+            rows += row.code == code ? 1 : 0;
+        EXPECT_EQ(rows, 1u) << "code " << code;
+    }
+}
 
 TEST_F(BinaryMatrix, EveryCodeAgainstEveryKindOfPair) {
     for (const Row& row : ROWS) {

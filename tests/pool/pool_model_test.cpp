@@ -2,7 +2,7 @@
 // random over enough strings that every chain grows long (and a few buckets
 // very long), each answer compared with what a walk of the chain gives, and
 // the chains themselves compared entry by entry at intervals.
-#include "pool_model.h"
+#include "fuzz/pool_model.h"
 #include "pool_support.h"
 
 #include <random>

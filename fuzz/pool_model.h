@@ -2,10 +2,10 @@
 // the pool fuzz target: per bucket, the entries in chain order, each with its
 // bytes, whether it is live and the copy the pool gave it. Every operation
 // walks the model's chain the way the description of the pools reads, and
-// answers what the pool must answer; `PoolModelAgrees` holds the pools'
+// answers what the pool must answer; `Agrees` holds the pools'
 // actual chains against it entry by entry.
-#ifndef QORGRAPH_TESTS_POOL_MODEL_H
-#define QORGRAPH_TESTS_POOL_MODEL_H
+#ifndef QORGRAPH_FUZZ_POOL_MODEL_H
+#define QORGRAPH_FUZZ_POOL_MODEL_H
 
 #include "pool/pool_internal.h"
 
@@ -196,4 +196,4 @@ inline std::string InBucket(uint32_t bucket, uint32_t seed) {
 
 } // namespace poolmodel
 
-#endif // QORGRAPH_TESTS_POOL_MODEL_H
+#endif // QORGRAPH_FUZZ_POOL_MODEL_H
