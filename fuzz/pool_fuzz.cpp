@@ -24,6 +24,9 @@ using poolmodel::Model;
 constexpr unsigned RUN_STEP = 16;
 // In a run, every this many strings one is released again.
 constexpr unsigned RUN_RELEASE_EVERY = 3;
+// Run strings one input may add at most: enough for the index to double a
+// few times, few enough that a long input stays quick.
+constexpr uint32_t RUN_MOST_STRINGS = 20'000;
 
 // A short byte string over a small alphabet, zero bytes included, so that
 // equal strings, prefixes and bucket collisions all occur often.
@@ -71,7 +74,7 @@ void Step(Input& in, Model& model, uint32_t& counter) {
         break;
     case 7: { // a run of new strings, some released again
         const unsigned count = unsigned{in.byte()} * RUN_STEP;
-        for (unsigned i = 0; i < count; ++i) {
+        for (unsigned i = 0; i < count && counter < RUN_MOST_STRINGS; ++i) {
             const std::string fresh = RunString(counter++);
             CHECK(poolmodel::Intern(model, fresh));
             if (i % RUN_RELEASE_EVERY == 0)
