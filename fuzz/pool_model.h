@@ -25,12 +25,22 @@ struct Entry {
     uintptr_t value = 0;        // keyed pool only
 };
 
+// A bucket's chain; empty until the bucket is first used, which reads as its
+// free head alone (so a model costs nothing for the buckets never touched).
 using Chain = std::vector<Entry>;
 
 struct Model {
-    std::vector<Chain> interning = std::vector<Chain>(POOL_BUCKET_COUNT, Chain(1));
-    std::vector<Chain> keyed = std::vector<Chain>(POOL_BUCKET_COUNT, Chain(1));
+    std::vector<Chain> interning = std::vector<Chain>(POOL_BUCKET_COUNT);
+    std::vector<Chain> keyed = std::vector<Chain>(POOL_BUCKET_COUNT);
 };
+
+// The chain of the bucket, its free head made on first use.
+inline Chain& ChainAt(std::vector<Chain>& chains, uint32_t bucket) {
+    Chain& chain = chains[bucket];
+    if (chain.empty())
+        chain.emplace_back();
+    return chain;
+}
 
 inline uint32_t BucketOf(const std::string& bytes) {
     return MemPoolHash(bytes.data(), bytes.size());
@@ -68,7 +78,7 @@ inline bool Holds(const char* copy, const std::string& bytes) {
 // MPAlloc: the first live equal entry's copy; else the first free entry is
 // filled; else one is appended.
 inline bool Intern(Model& model, const std::string& bytes) {
-    Chain& chain = model.interning[BucketOf(bytes)];
+    Chain& chain = ChainAt(model.interning, BucketOf(bytes));
     char* copy = MPAlloc(Data(bytes), Length(bytes));
     if (const Entry* live = FirstLive(chain, bytes))
         return copy == live->copy;
@@ -89,14 +99,14 @@ inline bool Intern(Model& model, const std::string& bytes) {
 }
 
 inline bool Lookup(Model& model, const std::string& bytes) {
-    const Entry* live = FirstLive(model.interning[BucketOf(bytes)], bytes);
+    const Entry* live = FirstLive(ChainAt(model.interning, BucketOf(bytes)), bytes);
     return MemPoolGet(Data(bytes), Length(bytes)) == (live ? live->copy : nullptr);
 }
 
 // MemPoolInsert: a free head, else appended, without comparing.
 inline bool Insert(Model& model, const std::string& bytes) {
     const uint32_t bucket = BucketOf(bytes);
-    Chain& chain = model.interning[bucket];
+    Chain& chain = ChainAt(model.interning, bucket);
     if (MemPoolInsert(Data(bytes), Length(bytes)) != 1)
         return false;
     size_t position = 0;
@@ -112,14 +122,14 @@ inline bool Insert(Model& model, const std::string& bytes) {
 // MPFree: the first live equal entry becomes a hole.
 inline bool Release(Model& model, const std::string& bytes) {
     MPFree(Data(bytes), Length(bytes));
-    if (Entry* live = FirstLive(model.interning[BucketOf(bytes)], bytes))
+    if (Entry* live = FirstLive(ChainAt(model.interning, BucketOf(bytes)), bytes))
         *live = Entry{};
     return true;
 }
 
 // AslPoolInsert: the head while the chain is empty, else appended.
 inline bool KeyedInsert(Model& model, const std::string& bytes, uintptr_t value) {
-    Chain& chain = model.keyed[BucketOf(bytes)];
+    Chain& chain = ChainAt(model.keyed, BucketOf(bytes));
     if (AslPoolInsert(Data(bytes), Length(bytes), reinterpret_cast<void*>(value)) != 1)
         return false;
     if (chain[0].live)
@@ -137,18 +147,36 @@ inline bool KeyedLookup(Model& model, const std::string& bytes) {
     constexpr unsigned long UNTOUCHED = 0xA5A5A5A5UL;
     unsigned long value = UNTOUCHED;
     const char* copy = AslPoolGet(Data(bytes), Length(bytes), &value);
-    const Entry* first = FirstLive(model.keyed[BucketOf(bytes)], bytes);
+    const Entry* first = FirstLive(ChainAt(model.keyed, BucketOf(bytes)), bytes);
     if (first == nullptr)
         return copy == nullptr && value == UNTOUCHED;
     return copy == first->copy && value == static_cast<unsigned long>(first->value);
 }
 
-// Both pools' chains, every bucket, entry by entry: length, free or live,
-// the copy and its bytes, the keyed values.
-inline bool Agrees(const Model& model) {
+// True when the model holds nothing: what a pool never created agrees with.
+inline bool Untouched(const std::vector<Chain>& chains) {
+    for (const Chain& chain : chains) {
+        if (chain.size() > 1 || (chain.size() == 1 && chain[0].live))
+            return false;
+    }
+    return true;
+}
+
+// An untouched bucket's chain: its free head alone.
+const Chain UNTOUCHED_CHAIN(1);
+
+inline const Chain& ChainOf(const std::vector<Chain>& chains, uint32_t bucket) {
+    return chains[bucket].empty() ? UNTOUCHED_CHAIN : chains[bucket];
+}
+
+// The interning pool's chains, entry by entry: free or live, the copy, its
+// length and bytes, and no entry more or less.
+inline bool InterningAgrees(const Model& model) {
+    if (MemPoolBucket(0) == nullptr)
+        return Untouched(model.interning);
     for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket) {
         const _mpentry* entry = MemPoolBucket(bucket);
-        for (const Entry& expected : model.interning[bucket]) {
+        for (const Entry& expected : ChainOf(model.interning, bucket)) {
             if (entry == nullptr || (entry->data != nullptr) != expected.live)
                 return false;
             if (expected.live &&
@@ -161,8 +189,17 @@ inline bool Agrees(const Model& model) {
         }
         if (entry != nullptr)
             return false;
+    }
+    return true;
+}
+
+// The keyed pool's chains, entry by entry: the copies and the values.
+inline bool KeyedAgrees(const Model& model) {
+    if (AslPoolBucket(0) == nullptr)
+        return Untouched(model.keyed);
+    for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket) {
         const _aslentry* keyed = AslPoolBucket(bucket);
-        for (const Entry& expected : model.keyed[bucket]) {
+        for (const Entry& expected : ChainOf(model.keyed, bucket)) {
             if (keyed == nullptr || (keyed->data != nullptr) != expected.live)
                 return false;
             if (expected.live && (keyed->data != expected.copy || keyed->value != expected.value))
@@ -173,6 +210,12 @@ inline bool Agrees(const Model& model) {
             return false;
     }
     return true;
+}
+
+// Both pools against the model; a pool not created agrees with a model that
+// holds nothing.
+inline bool Agrees(const Model& model) {
+    return InterningAgrees(model) && KeyedAgrees(model);
 }
 
 // Strings of 6 bytes that all lie in `bucket`: a 4-byte prefix from `seed`
