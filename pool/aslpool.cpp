@@ -14,7 +14,7 @@ static_assert(sizeof(unsigned long) == sizeof(uintptr_t), "keyed values kept who
 // The bucket heads, POOL_BUCKET_COUNT of them in one block, or null while the
 // pool is not initialised.
 _aslentry* aslPoolBuckets = nullptr;
-AslPoolIndex aslPoolIndex{};
+_aslindex aslPoolIndex{};
 
 int AslPoolIndexCreate() {
     PoolTableCreate(aslPoolIndex.table);
@@ -27,7 +27,7 @@ int AslPoolIndexCreate() {
 void AslPoolIndexDestroy() {
     PoolTableDestroy(aslPoolIndex.table);
     ndbgfree(aslPoolIndex.tails);
-    aslPoolIndex = AslPoolIndex{};
+    aslPoolIndex = _aslindex{};
 }
 
 } // namespace

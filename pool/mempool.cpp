@@ -18,7 +18,7 @@ constexpr uint32_t MEMPOOL_FIRST_NODES = 2 * POOL_BUCKET_COUNT;
 // The bucket heads, POOL_BUCKET_COUNT of them in one block, or null while the
 // pool is not initialised.
 _mpentry* memPoolBuckets = nullptr;
-MemPoolIndex memPoolIndex{};
+_mpindex memPoolIndex{};
 
 // The heap of free entries, ordered by number (a skew heap: two links per
 // record, no balance to keep, logarithmic in the free entries on average).
@@ -62,7 +62,7 @@ uint32_t MemPoolHolePop(uint32_t bucket) {
 // last number is never handed out (it means no entry), and a pool that would
 // need it asks for the impossible size, which fails loudly.
 uint32_t MemPoolNodeNew(_mpentry* entry) {
-    MemPoolIndex& index = memPoolIndex;
+    _mpindex& index = memPoolIndex;
     if (index.nodeCount == index.nodeCapacity) {
         const uint64_t grown = std::min<uint64_t>(uint64_t{index.nodeCapacity} * 2, POOL_NO_ENTRY);
         index.nodes =
@@ -114,7 +114,7 @@ void MemPoolIndexLive(_mpslot* slot, uint32_t hash, uint32_t number) {
 }
 
 int MemPoolIndexCreate() {
-    MemPoolIndex& index = memPoolIndex;
+    _mpindex& index = memPoolIndex;
     PoolTableCreate(index.table);
     index.nodes = HostAllocArray<_mpnode>(MEMPOOL_FIRST_NODES);
     index.nodeCapacity = MEMPOOL_FIRST_NODES;
@@ -132,7 +132,7 @@ void MemPoolIndexDestroy() {
     PoolTableDestroy(memPoolIndex.table);
     ndbgfree(memPoolIndex.nodes);
     ndbgfree(memPoolIndex.buckets);
-    memPoolIndex = MemPoolIndex{};
+    memPoolIndex = _mpindex{};
 }
 
 } // namespace

@@ -69,8 +69,8 @@ struct _mpbucket {
     uint32_t holes;
 };
 
-struct MemPoolIndex {
-    PoolTable<_mpslot> table;
+struct _mpindex {
+    _pooltable<_mpslot> table;
     _mpnode* nodes;        // by entry number
     uint32_t nodeCount;    // numbers handed out
     uint32_t nodeCapacity; // records `nodes` has room for
@@ -85,8 +85,8 @@ struct _aslslot {
     uint32_t hash;    // PoolKeyHash of the bytes
 };
 
-struct AslPoolIndex {
-    PoolTable<_aslslot> table;
+struct _aslindex {
+    _pooltable<_aslslot> table;
     _aslentry** tails; // per bucket, the chain's last entry
 };
 

@@ -27,7 +27,7 @@ constexpr uint32_t POOL_TABLE_LOAD_DENOMINATOR = 4;
 constexpr uint64_t POOL_TABLE_MOST_SLOTS = uint64_t{1} << 31;
 
 template <typename Slot>
-struct PoolTable {
+struct _pooltable {
     Slot* slots;   // `mask + 1` slots, empty or holding one string's slot
     uint32_t mask; // slots - 1
     uint32_t used; // slots that are not empty
@@ -41,21 +41,22 @@ Slot* PoolSlotsNew(uint64_t count) {
 }
 
 template <typename Slot>
-void PoolTableCreate(PoolTable<Slot>& table) {
+void PoolTableCreate(_pooltable<Slot>& table) {
     table.slots = PoolSlotsNew<Slot>(POOL_TABLE_FIRST_SLOTS);
     table.mask = POOL_TABLE_FIRST_SLOTS - 1;
     table.used = 0;
 }
 
 template <typename Slot>
-void PoolTableDestroy(PoolTable<Slot>& table) {
+void PoolTableDestroy(_pooltable<Slot>& table) {
     ndbgfree(table.slots);
-    table = PoolTable<Slot>{};
+    table = _pooltable<Slot>{};
 }
 
 // The slot that holds these bytes, or the empty slot where they would go.
 template <typename Slot>
-Slot* PoolTableProbe(const PoolTable<Slot>& table, uint32_t hash, const char* data, size_t length) {
+Slot* PoolTableProbe(const _pooltable<Slot>& table, uint32_t hash, const char* data,
+                     size_t length) {
     for (uint32_t i = hash & table.mask;; i = (i + 1) & table.mask) {
         Slot* slot = &table.slots[i];
         if (PoolSlotEmpty(*slot) || (slot->hash == hash && PoolSlotMatch(*slot, data, length)))
@@ -66,7 +67,7 @@ Slot* PoolTableProbe(const PoolTable<Slot>& table, uint32_t hash, const char* da
 // Twice the slots, each string moved to its place in them. A table past the
 // most slots is asked for as the impossible size, which fails loudly.
 template <typename Slot>
-void PoolTableGrow(PoolTable<Slot>& table) {
+void PoolTableGrow(_pooltable<Slot>& table) {
     const uint64_t count = (uint64_t{table.mask} + 1) * 2;
     Slot* slots = PoolSlotsNew<Slot>(count > POOL_TABLE_MOST_SLOTS ? UINT64_MAX : count);
     const auto mask = static_cast<uint32_t>(count - 1);
@@ -87,7 +88,7 @@ void PoolTableGrow(PoolTable<Slot>& table) {
 // Counts the slot the caller has just filled, growing the table when it
 // passes its load. Pointers to slots are stale afterwards.
 template <typename Slot>
-void PoolTableFilled(PoolTable<Slot>& table) {
+void PoolTableFilled(_pooltable<Slot>& table) {
     ++table.used;
     const uint64_t slots = uint64_t{table.mask} + 1;
     if (uint64_t{table.used} * POOL_TABLE_LOAD_DENOMINATOR > slots * POOL_TABLE_LOAD_NUMERATOR)
@@ -98,7 +99,7 @@ void PoolTableFilled(PoolTable<Slot>& table) {
 // so that every string stays reachable from its home slot without markers
 // of removed ones.
 template <typename Slot>
-void PoolTableRemove(PoolTable<Slot>& table, Slot* slot) {
+void PoolTableRemove(_pooltable<Slot>& table, Slot* slot) {
     auto gap = static_cast<uint32_t>(slot - table.slots);
     for (uint32_t i = (gap + 1) & table.mask; !PoolSlotEmpty(table.slots[i]);
          i = (i + 1) & table.mask) {
