@@ -17,8 +17,9 @@
 
 #pragma GCC visibility push(hidden)
 
-// Slots of a new table (a power of two).
-constexpr uint32_t POOL_TABLE_FIRST_SLOTS = 4096;
+// Slots of a new table (a power of two): small, because a host may delete and
+// create a pool every unit.
+constexpr uint32_t POOL_TABLE_FIRST_SLOTS = 1024;
 // The table doubles before more than this share of its slots is in use
 // (numerator over denominator), which keeps a probe to a few slots.
 constexpr uint32_t POOL_TABLE_LOAD_NUMERATOR = 3;
