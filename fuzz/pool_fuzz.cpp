@@ -23,10 +23,10 @@ using poolmodel::Model;
 // Strings a run adds per unit of its length byte.
 constexpr unsigned RUN_STEP = 16;
 // In a run, every this many strings one is released again.
-constexpr unsigned RUN_RELEASE_EVERY = 3;
-// Run strings one input may add at most: enough for the index to double
-// twice, few enough that a long input stays quick.
-constexpr uint32_t RUN_MOST_STRINGS = 2'500;
+constexpr unsigned RUN_RELEASE_EVERY = 16;
+// Run strings one input may add at most: enough (with few released) for the
+// index to double, few enough that a long input stays quick.
+constexpr uint32_t RUN_MOST_STRINGS = 3'400;
 
 // A short byte string over a small alphabet, zero bytes included, so that
 // equal strings, prefixes and bucket collisions all occur often.

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Entry records the index has room for at first: the heads and a few overflow
-// entries. Small, because a host may delete and create the pool every unit.
-constexpr uint32_t MEMPOOL_FIRST_NODES = POOL_BUCKET_COUNT + 1024;
+// Entry records the index has room for at first: the heads and as many
+// overflow entries again.
+constexpr uint32_t MEMPOOL_FIRST_NODES = 2 * POOL_BUCKET_COUNT;
 
 // The bucket heads, POOL_BUCKET_COUNT of them in one block, or null while the
 // pool is not initialised.
