@@ -160,6 +160,10 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
                                                       _sgraph* target) {
     if (node == 0)
         return 0;
+    SgraphCheckPointer(__func__, source, "source graph");
+    SgraphCheckPointer(__func__, target, "target graph");
+    if (SGRAPH_CHECKED)
+        SgraphCheckWalk(__func__, source, node, SgraphWalk::CLONE);
     CloneStack stack{};
     ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::ROOT};
     uint32_t root = 0;

@@ -248,7 +248,7 @@ void ExpectPunct(Parser& p, const char* text) {
 
 void MarkLiteral(FrontEnd& fe, unsigned long node) {
     if (fe.fold)
-        NodeAt(fe.graph, node)->flags |= SNODE_CONSTANT;
+        SnodeMarkConstant(fe.graph, node);
 }
 
 unsigned long FindConstant(const FrontEnd& fe, const std::string& name) {
