@@ -44,13 +44,6 @@ int PoolCreate(Entry*& buckets) {
     return 1;
 }
 
-// The head entry of the bucket the bytes belong to; the pool must exist.
-template <typename Entry>
-Entry* PoolHead(Entry* buckets, const char* data, size_t length) {
-    QOR_ASSERT(buckets != nullptr);
-    return &buckets[MemPoolHash(data, length)];
-}
-
 // The head of `bucket`'s chain, or null while the pool does not exist.
 template <typename Entry>
 const Entry* PoolBucketAt(const Entry* buckets, uint32_t bucket) {
