@@ -7,6 +7,8 @@
 // chain order, the first free entry of a chain, the chain's last entry.
 #include "pool_internal.h"
 
+#include "util/assert.h"
+
 #include <qorgraph/pool.h>
 
 namespace {
@@ -53,7 +55,9 @@ void MemPoolHolePush(uint32_t bucket, uint32_t number) {
 uint32_t MemPoolHolePop(uint32_t bucket) {
     _mpbucket& record = memPoolIndex.buckets[bucket];
     const uint32_t first = record.holes;
+    QOR_ASSERT(first != POOL_NO_ENTRY);
     const _mpnode& node = memPoolIndex.nodes[first];
+    QOR_ASSERT(node.entry->data == nullptr);
     record.holes = MemPoolHolesMerge(node.link, node.second);
     return first;
 }
@@ -102,6 +106,8 @@ void MemPoolIndexLive(_mpslot* slot, uint32_t hash, uint32_t number) {
         return;
     }
     _mpnode& first = nodes[slot->first];
+    // Only a refilled head comes before the live copies: it is the chain's first.
+    QOR_ASSERT(number > slot->first || number < POOL_BUCKET_COUNT);
     if (number < slot->first) {
         node.link = slot->first;
         node.second = first.second;
@@ -196,7 +202,8 @@ QOR_API int QOR_CALL MemPoolInsert(const char* data, unsigned long length) {
     uint32_t number = bucket;
     if (memPoolBuckets[bucket].data == nullptr) {
         // A free head is the chain's first entry, so the top of its heap.
-        MemPoolHolePop(bucket);
+        [[maybe_unused]] const uint32_t top = MemPoolHolePop(bucket);
+        QOR_ASSERT(top == bucket);
         PoolFill(&memPoolBuckets[bucket], data, length);
     } else {
         number = MemPoolAppend(bucket, data, length);
