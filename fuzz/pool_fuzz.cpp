@@ -27,6 +27,9 @@ constexpr unsigned RUN_RELEASE_EVERY = 16;
 // Run strings one input may add at most: enough (with few released) for the
 // index to double, few enough that a long input stays quick.
 constexpr uint32_t RUN_MOST_STRINGS = 3'400;
+// Bits of an input's first byte: the pool is initialised first; runs are made.
+constexpr uint8_t INIT_FLAG = 1;
+constexpr uint8_t RUNS_FLAG = 2;
 
 // A short byte string over a small alphabet, zero bytes included, so that
 // equal strings, prefixes and bucket collisions all occur often.
@@ -95,12 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long blocks = QorerrBlocksInUse();
     Input in(data, size);
     // Either pool may be used before its Init: the first insertion creates it.
-    if (in.byte() & 1)
+    const uint8_t setup = in.byte();
+    if (setup & INIT_FLAG)
         CHECK(MemPoolInit() == 1);
-    if (in.byte() & 1)
+    if (in.byte() & INIT_FLAG)
         CHECK(AslPoolInit() == 1);
     Model model;
-    uint32_t counter = 0;
+    // Runs are the slow operation: only inputs that ask for them make any.
+    uint32_t counter = setup & RUNS_FLAG ? 0 : RUN_MOST_STRINGS;
     while (!in.done())
         Step(in, model, counter);
     CHECK(poolmodel::Agrees(model));
