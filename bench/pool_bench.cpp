@@ -1,96 +1,45 @@
-// Interning: MPAlloc beside an unordered_set of string views over an arena
-// (BenchArena), the interning a front end would write with the standard library. Hits look
-// up strings already pooled; misses fill an empty pool. The pool's 4,099
-// buckets never grow, so at 64,000 strings its chains are about 16 long.
+// The pool cases of bench/pool_cases.h on Google Benchmark: every operation of
+// both pools at 1,000 to 4,000,000 strings, each beside its standard
+// container (pool/<case>/library/<size> and pool/<case>/std/<size>). Each
+// iteration is one side's round, timed by the side itself.
 #include "bench.h"
+#include "pool_cases.h"
+
+#include <iterator>
+#include <memory>
 
 namespace {
 
-// Seeds of the names and of the lookup order, fixed so every run is the same.
-
-// Each name with its terminating zero, as the folder interns texts.
-unsigned long PoolLength(const std::string& name) {
-    return static_cast<unsigned long>(name.size() + 1);
+// The names of the largest size, drawn once; each size takes a prefix.
+const std::vector<std::string>& PoolNames() {
+    static const std::vector<std::string> names =
+        BenchNames(std::end(BENCH_POOL_SIZES)[-1], BENCH_POOL_NAME_SEED);
+    return names;
 }
 
-// Leaves the process-wide pool empty, as the other cases expect it.
-void PoolRestart() {
-    MemPoolDelete();
-    MemPoolInit();
-}
-
-void PoolHitMPAlloc(benchmark::State& state) {
+void PoolSide(benchmark::State& state, BenchPoolSide side) {
     const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
-    PoolRestart();
-    for (const std::string& name : names)
-        MPAlloc(const_cast<char*>(name.c_str()), PoolLength(name));
-    for (auto _ : state) {
-        BenchTimed(state, [&] {
-            for (const std::string* name : order)
-                benchmark::DoNotOptimize(
-                    MPAlloc(const_cast<char*>(name->c_str()), PoolLength(*name)));
-        });
-    }
-    BenchItems(state, static_cast<double>(count));
-    PoolRestart();
-}
-
-void PoolHitSet(benchmark::State& state) {
-    const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
-    BenchArena set;
-    for (const std::string& name : names)
-        BenchArenaIntern(set, name.c_str(), PoolLength(name));
-    for (auto _ : state) {
-        BenchTimed(state, [&] {
-            for (const std::string* name : order)
-                benchmark::DoNotOptimize(BenchArenaIntern(set, name->c_str(), PoolLength(*name)));
-        });
-    }
+    const BenchPoolKeys keys = BenchPoolKeysOf(PoolNames(), count);
+    for (auto _ : state)
+        state.SetIterationTime(side(keys));
     BenchItems(state, static_cast<double>(count));
 }
 
-void PoolMissMPAlloc(benchmark::State& state) {
-    const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
-    for (auto _ : state) {
-        PoolRestart();
-        BenchTimed(state, [&] {
-            for (const std::string* name : order)
-                benchmark::DoNotOptimize(
-                    MPAlloc(const_cast<char*>(name->c_str()), PoolLength(*name)));
-        });
+// Registered before main runs, as BENCHMARK does, one name per case and side.
+const bool registered = [] {
+    for (size_t c = 0; c < BENCH_POOL_CASE_COUNT; ++c) {
+        const BenchPoolCase& poolCase = BENCH_POOL_CASES[c];
+        const std::pair<const char*, BenchPoolSide> sides[] = {{"library", poolCase.library},
+                                                               {"std", poolCase.baseline}};
+        for (const auto& [kind, side] : sides) {
+            const std::string name = std::string("pool/") + poolCase.name + "/" + kind;
+            auto* bench = benchmark::RegisterBenchmark(name.c_str(), PoolSide, side);
+            for (const uint32_t size : BENCH_POOL_SIZES)
+                bench->Arg(size);
+            bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+        }
     }
-    BenchItems(state, static_cast<double>(count));
-    PoolRestart();
-}
-
-void PoolMissSet(benchmark::State& state) {
-    const auto count = static_cast<size_t>(state.range(0));
-    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
-    for (auto _ : state) {
-        BenchArena set;
-        BenchTimed(state, [&] {
-            for (const std::string* name : order)
-                benchmark::DoNotOptimize(BenchArenaIntern(set, name->c_str(), PoolLength(*name)));
-        });
-    }
-    BenchItems(state, static_cast<double>(count));
-}
-
-// The string counts of every pool case.
-void PoolSizes(benchmark::internal::Benchmark* bench) {
-    bench->Arg(1000)->Arg(4000)->Arg(64000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-}
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(PoolHitMPAlloc)->Name("pool/hit/MPAlloc")->Apply(PoolSizes);
-BENCHMARK(PoolHitSet)->Name("pool/hit/unordered_set")->Apply(PoolSizes);
-BENCHMARK(PoolMissMPAlloc)->Name("pool/miss/MPAlloc")->Apply(PoolSizes);
-BENCHMARK(PoolMissSet)->Name("pool/miss/unordered_set")->Apply(PoolSizes);

@@ -11,6 +11,7 @@
 //                                        does its work, says nothing of time
 #include "cpp_paths.h"
 #include "fixture.h"
+#include "pool_cases.h"
 
 #include "fp/guard.h"
 #include "fp/registers.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,15 @@ constexpr int MOST_ROUNDS = 1000;
 // A target of 0: reported without a target.
 constexpr double NO_TARGET = 0;
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
+// Each pool operation within this of its standard container, at every size.
+constexpr double POOL_TARGET = 1.5;
+// Operations a pool case times over all its rounds, at the least rounds.
+constexpr uint32_t POOL_ROUND_ITEMS = 200'000;
+constexpr uint64_t POOL_FEWEST_ROUNDS = 3;
+// The long-lived host: every third fold a REAL one, and the last tenth of the
+// units within this of the first.
+constexpr uint32_t HOST_REAL_EVERY = 3;
+constexpr double HOST_TARGET = 1.3;
 
 // The counts of one run: full, or tiny for the smoke run.
 struct TimeCounts {
@@ -43,12 +54,21 @@ struct TimeCounts {
     uint32_t cloneNodes;
     std::vector<uint32_t> scaleNodes;
     std::vector<uint32_t> poolNames;
+    uint32_t hostUnits;
+    uint32_t hostFolds;
 };
 
-const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS, 1'000'000, 100'000,
-                                100'000,        1'000'000, {10'000, 100'000, 1'000'000, 10'000'000},
-                                {1000, 4000}};
-const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000, 100, 100, 1000, {1000, 3000}, {100, 400}};
+const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS,
+                                1'000'000,
+                                100'000,
+                                100'000,
+                                1'000'000,
+                                {10'000, 100'000, 1'000'000, 10'000'000},
+                                {std::begin(BENCH_POOL_SIZES), std::end(BENCH_POOL_SIZES)},
+                                4000,
+                                2000};
+const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000,       100, 100, 1000,
+                                 {1000, 3000}, {100, 400}, 20,  30};
 
 enum class RowKind : uint8_t { RATIO, DIFFERENCE, RATIO_SPREAD };
 
@@ -228,37 +248,96 @@ __attribute__((noinline)) bool X87ClearHomeEnd() {
 }
 #endif
 
-TimeRow TimePool(const TimeCounts& counts, uint32_t count, const char* label) {
-    const std::vector<std::string> names = BenchNames(count, BENCH_POOL_NAME_SEED);
-    const std::vector<const std::string*> order = BenchShuffled(names, BENCH_POOL_ORDER_SEED);
-    MemPoolDelete();
-    MemPoolInit();
-    BenchArena set;
-    for (const std::string& name : names) {
-        MPAlloc(const_cast<char*>(name.c_str()), static_cast<unsigned long>(name.size() + 1));
-        BenchArenaIntern(set, name.c_str(), name.size() + 1);
+// The rounds of a pool case at `count` strings: fewer for the large pools,
+// whose single pass already runs long enough to be timed well.
+int PoolRounds(const TimeCounts& counts, uint32_t count) {
+    const uint64_t rounds = std::max(uint64_t{POOL_ROUND_ITEMS} / count, POOL_FEWEST_ROUNDS);
+    return static_cast<int>(std::min<uint64_t>(rounds, static_cast<uint64_t>(counts.rounds)));
+}
+
+void TimePrint(const TimeRow& row);
+
+// Every pool case at every size, one row each. The names are drawn once for
+// the largest size; each size takes a prefix of them.
+void TimePools(const TimeCounts& counts) {
+    const std::vector<std::string> names =
+        BenchNames(counts.poolNames.back(), BENCH_POOL_NAME_SEED);
+    for (const uint32_t count : counts.poolNames) {
+        const BenchPoolKeys keys = BenchPoolKeysOf(names, count);
+        for (size_t c = 0; c < BENCH_POOL_CASE_COUNT; ++c) {
+            const BenchPoolCase& poolCase = BENCH_POOL_CASES[c];
+            const size_t expected = poolCase.finds ? count : 0;
+            auto library = [&] {
+                const double seconds = poolCase.library(keys);
+                TimeCheck(benchPoolFound == expected, "a pool case found the wrong strings");
+                return seconds;
+            };
+            auto baseline = [&] {
+                const double seconds = poolCase.baseline(keys);
+                TimeCheck(benchPoolFound == expected, "a pool baseline found the wrong strings");
+                return seconds;
+            };
+            char label[160];
+            std::snprintf(label, sizeof label, "%s, %u strings", poolCase.label, count);
+            TimePrint(TimeCompare(RowKind::RATIO, label, count, POOL_TARGET,
+                                  PoolRounds(counts, count), library, baseline));
+        }
     }
-    const char* last = nullptr;
-    auto library = [&] {
-        return TimeOf([&] {
-            for (const std::string* name : order)
-                last = MPAlloc(const_cast<char*>(name->c_str()),
-                               static_cast<unsigned long>(name->size() + 1));
-        });
-    };
-    auto baseline = [&] {
-        return TimeOf([&] {
-            for (const std::string* name : order)
-                last = BenchArenaIntern(set, name->c_str(), name->size() + 1);
-        });
-    };
-    TimeRow row = TimeCompare(RowKind::RATIO, label, count, 1.5, counts.rounds, library, baseline);
-    TimeCheck(last != nullptr && std::strcmp(last, order.back()->c_str()) == 0,
-              "a pool hit answered another string");
-    TimeCheck(set.views.size() == count, "the baseline's set missed a hit");
+}
+
+// A host that compiles many units in one process: each unit builds its folds
+// into a reset graph, a third of them REAL additions whose results no other
+// unit makes, so the pool grows by about a third of the folds every unit.
+// The figure is the time per fold of the last tenth of the units over the
+// first tenth: flat when nothing costs more for what the process did before.
+TimeRow TimeLongLivedHost(const TimeCounts& counts) {
+    const uint32_t units = counts.hostUnits;
+    const uint32_t folds = counts.hostFolds;
+    const uint32_t tenth = std::max<uint32_t>(units / 10, 1);
+    _sgraph* graph = BenchTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
     MemPoolDelete();
     MemPoolInit();
-    return row;
+    double first = 0;
+    double last = 0;
+    unsigned long lastReal = 0;
+    for (uint32_t unit = 0; unit < units; ++unit) {
+        SgraphReset(graph);
+        const double seconds = TimeOf([&] {
+            for (uint32_t i = 0; i < folds; ++i) {
+                if (i % HOST_REAL_EVERY == 0) {
+                    REAL64 left = {static_cast<double>(unit) * folds + i + 0.5, 1, 1};
+                    REAL64 right = {0.25, 1, 2};
+                    const unsigned long a = SnodeReal(graph, &left, 1);
+                    const unsigned long b = SnodeReal(graph, &right, 1);
+                    SnodeAt(graph, a).flags |= SNODE_CONSTANT;
+                    SnodeAt(graph, b).flags |= SNODE_CONSTANT;
+                    lastReal = BuildBinaryOperation(graph, OP_ADD, a, b);
+                } else {
+                    unsigned long right;
+                    const unsigned long left = BenchIntegers(graph, i, &right);
+                    BuildBinaryOperation(graph, OP_ADD, left, right);
+                }
+            }
+        });
+        if (unit < tenth)
+            first += seconds;
+        if (unit >= units - tenth)
+            last += seconds;
+    }
+    // The last unit's last REAL fold made a REAL node over a pooled record.
+    const _snode& result = SnodeAt(graph, lastReal);
+    const auto* record = reinterpret_cast<char*>(result.value);
+    TimeCheck(result.type == NODE_REAL && MemPoolGet(record, sizeof(REAL64)) == record,
+              "the long-lived host's REAL folds interned nothing");
+    SgraphDelete(graph);
+    MemPoolDelete();
+    MemPoolInit();
+    const double perFold = 1e9 / (static_cast<double>(tenth) * folds);
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "long-lived host, %u units of %u folds (a third REAL): last tenth / first tenth",
+                  units, folds);
+    return {RowKind::RATIO, label, last * perFold, first * perFold, HOST_TARGET, {}};
 }
 
 using TimeBuilder = unsigned long (*)(_sgraph*, uint32_t, const std::vector<std::string>&);
@@ -473,11 +552,8 @@ void TimeLibrary(const TimeCounts& counts) {
     TimePrint(TimeGuard(counts, "reference: the same, ending in control word 0x0322 (ns)",
                         NO_TARGET, X87ClearBegin, X87ClearHomeEnd));
 #endif
-    for (const uint32_t count : counts.poolNames) {
-        const std::string label =
-            "MPAlloc hits, " + std::to_string(count) + " strings / unordered_set over an arena";
-        TimePrint(TimePool(counts, count, label.c_str()));
-    }
+    TimePools(counts);
+    TimePrint(TimeLongLivedHost(counts));
     TimePrint(TimeClone(counts, "SgraphClone of a tree built children first / its walk", 1.3,
                         BenchTreeChildrenFirst));
     TimePrint(TimeClone(counts, "SgraphClone of that tree laid out parents first / its walk", 1.3,
@@ -488,7 +564,11 @@ void TimeLibrary(const TimeCounts& counts) {
 }
 
 int TimeUsage() {
-    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp]\n", MOST_ROUNDS);
+    std::fprintf(stderr,
+                 "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp] [--pools [LARGEST]]\n"
+                 "  --pools: only the pool cases and the long-lived host, at sizes up to\n"
+                 "  LARGEST strings\n",
+                 MOST_ROUNDS);
     return 2;
 }
 
@@ -497,6 +577,7 @@ int TimeUsage() {
 int main(int argc, char** argv) {
     TimeCounts counts = FULL_COUNTS;
     bool cppOnly = false;
+    bool poolsOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
             counts = SMOKE_COUNTS;
@@ -506,6 +587,13 @@ int main(int argc, char** argv) {
             counts.rounds = std::atoi(argv[++i]);
             if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
                 return TimeUsage();
+        } else if (std::strcmp(argv[i], "--pools") == 0) {
+            poolsOnly = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                const unsigned long largest = std::strtoul(argv[++i], nullptr, 10);
+                while (counts.poolNames.size() > 1 && counts.poolNames.back() > largest)
+                    counts.poolNames.pop_back();
+            }
         } else {
             return TimeUsage();
         }
@@ -515,6 +603,12 @@ int main(int argc, char** argv) {
                 static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
     std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
     std::printf("|---|---|---|---|---|---|\n");
+    if (poolsOnly) {
+        TimePools(counts);
+        TimePrint(TimeLongLivedHost(counts));
+        MemPoolDelete();
+        return failed ? 1 : 0;
+    }
     if (!cppOnly)
         TimeLibrary(counts);
     TimePrint(TimeCppParse(counts, true,

@@ -4,6 +4,7 @@
 #include "summary.h"
 
 #include "bench.h"
+#include "pool_cases.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,8 @@ constexpr double NO_TARGET = 0;
 // The REAL * REAL fold's target: the 32-bit targets pass doubles and results
 // through memory and the x87, so they get more room.
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
+// Each pool operation within this of its standard container, at every size.
+constexpr double POOL_TARGET = 1.5;
 // The C++ interface over the C one on the same path: zero overhead, within noise.
 constexpr double CPP_OVERHEAD_TARGET = 1.05;
 
@@ -74,18 +77,6 @@ const SummaryRow ROWS[] = {
      "guard/none", NO_TARGET},
     {SummaryKind::DIFFERENCE, "guard part: clear the x87 flags (fnclex)", "guard/part/fnclex",
      "guard/none", NO_TARGET},
-    {SummaryKind::RATIO, "MPAlloc hits, 1,000 strings / unordered_set over an arena",
-     "pool/hit/MPAlloc/1000", "pool/hit/unordered_set/1000", 1.5},
-    {SummaryKind::RATIO, "MPAlloc hits, 4,000 strings / unordered_set over an arena",
-     "pool/hit/MPAlloc/4000", "pool/hit/unordered_set/4000", 1.5},
-    {SummaryKind::RATIO, "MPAlloc hits, 64,000 strings (4,099 buckets) / unordered_set",
-     "pool/hit/MPAlloc/64000", "pool/hit/unordered_set/64000", NO_TARGET},
-    {SummaryKind::RATIO, "MPAlloc misses, 1,000 strings / unordered_set over an arena",
-     "pool/miss/MPAlloc/1000", "pool/miss/unordered_set/1000", NO_TARGET},
-    {SummaryKind::RATIO, "MPAlloc misses, 4,000 strings / unordered_set over an arena",
-     "pool/miss/MPAlloc/4000", "pool/miss/unordered_set/4000", NO_TARGET},
-    {SummaryKind::RATIO, "MPAlloc misses, 64,000 strings (4,099 buckets) / unordered_set",
-     "pool/miss/MPAlloc/64000", "pool/miss/unordered_set/64000", NO_TARGET},
     {SummaryKind::RATIO, "SgraphClone of a 1,000,000-node tree / memcpy, per node",
      "clone/tree/SgraphClone", "clone/tree/memcpy", 4.0},
     {SummaryKind::RATIO,
@@ -283,4 +274,16 @@ void SummaryPrint(std::FILE* out) {
     std::fprintf(out, "|---|---|---|---|---|---|\n");
     for (const SummaryRow& row : ROWS)
         PrintRow(out, row);
+    // The pool cases (bench/pool_bench.cpp), each at each size.
+    for (size_t c = 0; c < BENCH_POOL_CASE_COUNT; ++c) {
+        const BenchPoolCase& poolCase = BENCH_POOL_CASES[c];
+        for (const uint32_t size : BENCH_POOL_SIZES) {
+            const std::string at = "/" + std::to_string(size);
+            const std::string label = poolCase.label + (", " + std::to_string(size) + " strings");
+            const std::string subject = std::string("pool/") + poolCase.name + "/library" + at;
+            const std::string baseline = std::string("pool/") + poolCase.name + "/std" + at;
+            PrintRow(out, {SummaryKind::RATIO, label.c_str(), subject.c_str(), baseline.c_str(),
+                           POOL_TARGET});
+        }
+    }
 }

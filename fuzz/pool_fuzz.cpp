@@ -1,7 +1,10 @@
 // Drives both pools with operations read from the input and checks every
-// answer against a simple model: how many copies of each byte string the
-// interning pool holds, and the values the keyed pool was given per string.
+// answer against the reference model of their chains (pool_model.h): the copy
+// of the first live equal entry, free entries reused in chain order, the
+// first value given for a keyed string, and at the end every chain entry by
+// entry. Runs of many distinct strings make the index grow and leave holes.
 #include "fuzz/fuzz_support.h"
+#include "fuzz/pool_model.h"
 
 #include <qorerr.h>
 #include <qorgraph.h>
@@ -11,11 +14,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
 using Input = FuzzInput;
+using poolmodel::Model;
+
+// Strings a run adds per unit of its length byte.
+constexpr unsigned RUN_STEP = 16;
+// In a run, every this many strings one is released again.
+constexpr unsigned RUN_RELEASE_EVERY = 16;
+// Run strings one input may add at most: enough (with few released) for the
+// index to double, few enough that a long input stays quick.
+constexpr uint32_t RUN_MOST_STRINGS = 3'400;
+// Bits of an input's first byte: the pool is initialised first; runs are made.
+constexpr uint8_t INIT_FLAG = 1;
+constexpr uint8_t RUNS_FLAG = 2;
 
 // A short byte string over a small alphabet, zero bytes included, so that
 // equal strings, prefixes and bucket collisions all occur often.
@@ -26,85 +40,65 @@ std::string Bytes(Input& in) {
     return bytes;
 }
 
-char* Data(std::string& bytes) {
-    return bytes.data();
+// The strings of a run: 4 bytes of a counter that no short string above
+// reaches (their bytes are below 5), so each is new to the pool.
+std::string RunString(uint32_t counter) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(0x80 | ((counter >> (7 * i)) & 0x7F));
+    return bytes;
 }
 
-struct Model {
-    std::unordered_map<std::string, long> copies;                // interning pool
-    std::unordered_multimap<std::string, uintptr_t> keyedValues; // keyed pool, insertion order
-    std::unordered_map<std::string, uintptr_t> firstValue;
-};
-
-void CheckCopy(const char* copy, const std::string& bytes) {
-    CHECK(copy != nullptr);
-    CHECK(std::memcmp(copy, bytes.data(), bytes.size()) == 0);
-}
-
-// Each step's operation, string length and model count, when the output is
-// kept: the gate compares them between the targets.
+// Each step's operation, string length and whether the interning pool holds
+// the string afterwards, when the output is kept: the gate compares them
+// between the targets.
 bool printSteps = false;
 
-void Step(Input& in, Model& model) {
-    std::string bytes = Bytes(in);
-    long& copies = model.copies[bytes];
-    const int operation = in.byte() % 7;
-    if (printSteps)
-        std::printf("%d %lu %ld\n", operation, static_cast<unsigned long>(bytes.size()), copies);
+void PrintStep(unsigned operation, std::string bytes) {
+    const bool held = MemPoolGet(bytes.data(), static_cast<unsigned long>(bytes.size())) != nullptr;
+    std::printf("%u %lu %d\n", operation, static_cast<unsigned long>(bytes.size()), held ? 1 : 0);
+}
+
+void Step(Input& in, Model& model, uint32_t& counter) {
+    const std::string bytes = Bytes(in);
+    const unsigned operation = in.byte() % 8;
     switch (operation) {
-    case 0: { // intern
-        char* const before = MemPoolGet(Data(bytes), bytes.size());
-        char* const copy = MPAlloc(Data(bytes), bytes.size());
-        CheckCopy(copy, bytes);
-        if (copies > 0)
-            CHECK(copy == before);
-        else
-            copies = 1;
-        CHECK(MPAlloc(Data(bytes), bytes.size()) == copy);
+    case 0:
+        CHECK(poolmodel::Intern(model, bytes));
         break;
-    }
-    case 1: { // look up
-        char* const copy = MemPoolGet(Data(bytes), bytes.size());
-        CHECK((copy != nullptr) == (copies > 0));
-        if (copy != nullptr)
-            CheckCopy(copy, bytes);
+    case 1:
+        CHECK(poolmodel::Lookup(model, bytes));
         break;
-    }
-    case 2: // insert a duplicate
-        CHECK(MemPoolInsert(Data(bytes), bytes.size()) == 1);
-        ++copies;
-        CheckCopy(MemPoolGet(Data(bytes), bytes.size()), bytes);
+    case 2:
+        CHECK(poolmodel::Insert(model, bytes));
         break;
-    case 3: // release one copy
-        MPFree(Data(bytes), bytes.size());
-        if (copies > 0)
-            --copies;
-        CHECK((MemPoolGet(Data(bytes), bytes.size()) != nullptr) == (copies > 0));
+    case 3:
+        CHECK(poolmodel::Release(model, bytes));
+        CHECK(poolmodel::Lookup(model, bytes));
         break;
-    case 4: { // keyed insert
-        const uintptr_t value = uintptr_t{in.byte()} * 0x01010101u;
-        CHECK(AslPoolInsert(Data(bytes), bytes.size(), reinterpret_cast<void*>(value)) == 1);
-        model.keyedValues.emplace(bytes, value);
-        model.firstValue.emplace(bytes, value); // keeps the first
+    case 4:
+        CHECK(poolmodel::KeyedInsert(model, bytes, uintptr_t{in.byte()} * 0x01010101u));
         break;
-    }
-    case 5: { // keyed look-up: the first value given for the string
-        unsigned long value = 0xA5A5u;
-        char* const copy = AslPoolGet(Data(bytes), bytes.size(), &value);
-        const auto first = model.firstValue.find(bytes);
-        if (first == model.firstValue.end()) {
-            CHECK(copy == nullptr && value == 0xA5A5u);
-        } else {
-            CheckCopy(copy, bytes);
-            CHECK(value == static_cast<unsigned long>(first->second));
+    case 5:
+        CHECK(poolmodel::KeyedLookup(model, bytes));
+        break;
+    case 6: // the pools never see each other's strings
+        CHECK(poolmodel::Lookup(model, bytes));
+        CHECK(poolmodel::KeyedLookup(model, bytes));
+        break;
+    case 7: { // a run of new strings, some released again
+        const unsigned count = unsigned{in.byte()} * RUN_STEP;
+        for (unsigned i = 0; i < count && counter < RUN_MOST_STRINGS; ++i) {
+            const std::string fresh = RunString(counter++);
+            CHECK(poolmodel::Intern(model, fresh));
+            if (i % RUN_RELEASE_EVERY == 0)
+                CHECK(poolmodel::Release(model, fresh));
         }
         break;
     }
-    case 6: // the pools never see each other's strings
-        if (copies == 0)
-            CHECK(MemPoolGet(Data(bytes), bytes.size()) == nullptr);
-        break;
     }
+    if (printSteps)
+        PrintStep(operation, bytes);
 }
 
 } // namespace
@@ -122,13 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const long blocks = QorerrBlocksInUse();
     Input in(data, size);
     // Either pool may be used before its Init: the first insertion creates it.
-    if (in.byte() & 1)
+    const uint8_t setup = in.byte();
+    if (setup & INIT_FLAG)
         CHECK(MemPoolInit() == 1);
-    if (in.byte() & 1)
+    if (in.byte() & INIT_FLAG)
         CHECK(AslPoolInit() == 1);
     Model model;
+    // Runs are the slow operation: only inputs that ask for them make any.
+    uint32_t counter = setup & RUNS_FLAG ? 0 : RUN_MOST_STRINGS;
     while (!in.done())
-        Step(in, model);
+        Step(in, model, counter);
+    CHECK(poolmodel::Agrees(model));
     CHECK(MemPoolDelete() == 1);
     CHECK(AslPoolDelete() == 1);
     CHECK(MemPoolDelete() == 1);

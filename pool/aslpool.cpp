@@ -1,6 +1,6 @@
 // The keyed pool: a second process-wide hash set of byte strings, with a value
 // kept beside each string. It shares the interning pool's hash, copy rules and
-// chains but nothing else: its own buckets, entries and lifetime.
+// chains but nothing else: its own buckets, entries, index and lifetime.
 #include "pool_internal.h"
 
 #include <qorgraph/pool.h>
@@ -14,10 +14,20 @@ static_assert(sizeof(unsigned long) == sizeof(uintptr_t), "keyed values kept who
 // The bucket heads, POOL_BUCKET_COUNT of them in one block, or null while the
 // pool is not initialised.
 _aslentry* aslPoolBuckets = nullptr;
+_aslindex aslPoolIndex{};
 
-// The head entry of the bucket the bytes belong to; the pool must exist.
-_aslentry* AslPoolHead(const char* data, size_t length) {
-    return PoolHead(aslPoolBuckets, data, length);
+int AslPoolIndexCreate() {
+    PoolTableCreate(aslPoolIndex.table);
+    aslPoolIndex.tails = HostAllocArray<_aslentry*>(POOL_BUCKET_COUNT);
+    for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket)
+        aslPoolIndex.tails[bucket] = &aslPoolBuckets[bucket];
+    return 1;
+}
+
+void AslPoolIndexDestroy() {
+    PoolTableDestroy(aslPoolIndex.table);
+    ndbgfree(aslPoolIndex.tails);
+    aslPoolIndex = _aslindex{};
 }
 
 } // namespace
@@ -29,21 +39,39 @@ const _aslentry* AslPoolBucket(uint32_t bucket) {
 extern "C" {
 
 QOR_API int QOR_CALL AslPoolInit(void) {
-    return PoolCreate(aslPoolBuckets);
+    return PoolCreate(aslPoolBuckets) && AslPoolIndexCreate();
 }
 
 QOR_API int QOR_CALL AslPoolDelete(void) {
+    if (aslPoolBuckets != nullptr)
+        AslPoolIndexDestroy();
     return PoolDestroy(aslPoolBuckets);
 }
 
 // Adds the string and its value behind any equal one, so the first value
 // given for a string is the one answered. Entries are never released one by
-// one, so only a head that never held a string is free. Before AslPoolInit
-// the pool is created first.
+// one, so only a head that never held a string is free, and an equal string
+// already pooled lies before the new entry. Before AslPoolInit the pool is
+// created first.
 QOR_API int QOR_CALL AslPoolInsert(const char* data, unsigned long length, void* value) {
     if (aslPoolBuckets == nullptr)
         AslPoolInit();
-    PoolAdd(AslPoolHead(data, length), data, length)->value = reinterpret_cast<uintptr_t>(value);
+    const uint32_t bucket = MemPoolHash(data, length);
+    _aslentry* entry = &aslPoolBuckets[bucket];
+    if (entry->data == nullptr) {
+        PoolFill(entry, data, length);
+    } else {
+        entry = PoolNewEntry<_aslentry>(data, length);
+        aslPoolIndex.tails[bucket]->next = entry;
+        aslPoolIndex.tails[bucket] = entry;
+    }
+    entry->value = reinterpret_cast<uintptr_t>(value);
+    const uint32_t hash = PoolKeyHash(data, length);
+    _aslslot* slot = PoolTableProbe(aslPoolIndex.table, hash, data, length);
+    if (PoolSlotEmpty(*slot)) {
+        *slot = {entry, hash};
+        PoolTableFilled(aslPoolIndex.table);
+    }
     return 1;
 }
 
@@ -53,11 +81,12 @@ QOR_API int QOR_CALL AslPoolInsert(const char* data, unsigned long length, void*
 QOR_API char* QOR_CALL AslPoolGet(const char* data, unsigned long length, unsigned long* value) {
     if (aslPoolBuckets == nullptr)
         return nullptr;
-    const _aslentry* entry = PoolFind(AslPoolHead(data, length), data, length);
-    if (entry == nullptr)
+    const _aslslot* slot =
+        PoolTableProbe(aslPoolIndex.table, PoolKeyHash(data, length), data, length);
+    if (PoolSlotEmpty(*slot))
         return nullptr;
-    *value = static_cast<unsigned long>(entry->value);
-    return entry->data;
+    *value = static_cast<unsigned long>(slot->entry->value);
+    return slot->entry->data;
 }
 
 } // extern "C"

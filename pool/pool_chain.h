@@ -44,13 +44,6 @@ int PoolCreate(Entry*& buckets) {
     return 1;
 }
 
-// The head entry of the bucket the bytes belong to; the pool must exist.
-template <typename Entry>
-Entry* PoolHead(Entry* buckets, const char* data, size_t length) {
-    QOR_ASSERT(buckets != nullptr);
-    return &buckets[MemPoolHash(data, length)];
-}
-
 // The head of `bucket`'s chain, or null while the pool does not exist.
 template <typename Entry>
 const Entry* PoolBucketAt(const Entry* buckets, uint32_t bucket) {
@@ -110,32 +103,6 @@ int PoolDestroy(Entry*& buckets) {
     ndbgfree(buckets);
     buckets = nullptr;
     return 1;
-}
-
-// The first entry of the chain that holds these bytes, or null. Free entries
-// are holes: a string behind a released head is still found.
-template <typename Entry>
-Entry* PoolFind(Entry* head, const char* data, size_t length) {
-    for (Entry* entry = head; entry != nullptr; entry = entry->next) {
-        if (entry->data != nullptr && MemPoolMatch(entry->data, entry->length, data, length))
-            return entry;
-    }
-    return nullptr;
-}
-
-// The entry a copy of the bytes is added in without looking for an equal
-// one: a free head, else a new entry linked behind the last of the chain.
-template <typename Entry>
-Entry* PoolAdd(Entry* head, const char* data, size_t length) {
-    if (head->data == nullptr) {
-        PoolFill(head, data, length);
-        return head;
-    }
-    Entry* last = head;
-    while (last->next != nullptr)
-        last = last->next;
-    last->next = PoolNewEntry<Entry>(data, length);
-    return last->next;
 }
 
 #pragma GCC visibility pop

@@ -1,5 +1,10 @@
-// The string hash of both pools.
+// The string hashes of both pools.
 #include "pool_hash.h"
+
+// xxHash, compiled into this file alone: no library to link on any target,
+// and nothing of it leaves the library.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
@@ -26,4 +31,12 @@ uint32_t MemPoolHash(const char* data, size_t length) {
         h &= ~g;
     }
     return h % POOL_BUCKET_COUNT;
+}
+
+// XXH3 has paths of its own for the short keys the pools hold (names, the
+// 12-byte REAL64 records, texts) and is the same on every target; its 64 bits
+// are folded to the 32 the index keeps.
+uint32_t PoolKeyHash(const char* data, size_t length) {
+    const XXH64_hash_t hash = XXH3_64bits(data, length);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }

@@ -15,6 +15,11 @@ constexpr uint32_t POOL_BUCKET_COUNT = 4099;
 // (which may be null when `length` is 0).
 uint32_t MemPoolHash(const char* data, size_t length);
 
+// The hash the pools' index finds a string by, over all of its bytes, with
+// every bit well mixed (the bucket hash keeps only 28 bits and gathers short
+// strings in few buckets). `data` may be null when `length` is 0.
+uint32_t PoolKeyHash(const char* data, size_t length);
+
 #pragma GCC visibility pop
 
 #endif // QORGRAPH_POOL_HASH_H

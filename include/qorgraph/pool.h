@@ -19,7 +19,12 @@ QOR_EXTERN_C_BEGIN
 /* Creates the empty pool. Answers 1, or 0 (changing nothing) when it exists. */
 QOR_API int QOR_CALL MemPoolInit(void);
 
-/* Releases the pool and every copy in it. Always answers 1. */
+/* Releases the pool and every copy in it. Always answers 1.
+   A host that compiles unit after unit in one process keeps every string of
+   every unit until it deletes the pool: to get that memory back between
+   units, call MemPoolDelete and then MemPoolInit once no node refers into the
+   pool any more (after SgraphReset or SgraphDelete of every graph whose
+   constants the folder made, and with no copy the host itself still holds). */
 QOR_API int QOR_CALL MemPoolDelete(void);
 
 /* The pooled copy of the bytes: an equal string already pooled, else a new

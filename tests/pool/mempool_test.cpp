@@ -281,6 +281,35 @@ TEST_F(MemPool, DeleteGivesBackEveryBlockAndInitStartsEmpty) {
         ASSERT_EQ(Lookup(text), nullptr) << text;
 }
 
+// A host that compiles unit after unit gets the pool's memory back between
+// units: once the graph is reset no node points into the pool, and
+// MemPoolDelete then MemPoolInit leave exactly the blocks of an empty pool,
+// however much the unit interned and however large the index grew.
+TEST_F(MemPool, DeleteAndInitBetweenUnitsGiveTheUnitsBlocksBack) {
+    constexpr int UNITS = 3;
+    constexpr int FOLDS = 5000; // past the index's first table and records
+    auto graph = qortest::NewGraph();
+    ASSERT_EQ(MemPoolInit(), 1);
+    const long emptyPool = QorerrBlocksInUse();
+    for (int unit = 0; unit < UNITS; ++unit) {
+        for (int i = 0; i < FOLDS; ++i) {
+            REAL64 left = {unit * FOLDS + i + 0.5, 1, 1};
+            REAL64 right = {0.25, 1, 2};
+            const unsigned long a = SnodeReal(graph.get(), &left, 1);
+            const unsigned long b = SnodeReal(graph.get(), &right, 1);
+            graph->nodes[a].flags |= SNODE_CONSTANT;
+            graph->nodes[b].flags |= SNODE_CONSTANT;
+            const unsigned long sum = BuildBinaryOperation(graph.get(), OP_ADD, a, b);
+            ASSERT_EQ(graph->nodes[sum].type, NODE_REAL);
+        }
+        EXPECT_GE(QorerrBlocksInUse(), emptyPool + FOLDS) << "every sum is a record of its own";
+        SgraphReset(graph.get());
+        EXPECT_EQ(MemPoolDelete(), 1);
+        ASSERT_EQ(MemPoolInit(), 1);
+        EXPECT_EQ(QorerrBlocksInUse(), emptyPool) << "after unit " << unit;
+    }
+}
+
 TEST_F(MemPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
     const long before = QorerrBlocksInUse();
     char byte = 'x';
