@@ -23,9 +23,18 @@ void FpGuardBegin() {
         MxcsrWrite(MXCSR_DEFAULT);
 }
 
-// The reserved bits of the x87 control word are left out of the comparison.
+namespace {
+
+// Whether the x87 control word reads as the default one does once loaded.
+bool X87ControlIsDefault() {
+    return (X87ControlRead() & X87_STORED_CONTROL_BITS) ==
+           (X87_DEFAULT_CONTROL & X87_STORED_CONTROL_BITS);
+}
+
+} // namespace
+
 bool FpGuardIdle() {
-    if ((X87ControlRead() & X87_CONTROL_BITS) != (X87_DEFAULT_CONTROL & X87_CONTROL_BITS))
+    if (!X87ControlIsDefault())
         return false;
     if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
         return false;
@@ -39,4 +48,14 @@ bool FpGuardEnd() {
     if ((csr & MXCSR_FLAG_BITS) != 0)
         MxcsrWrite(MXCSR_DEFAULT);
     return ((csr | status) & FP_FAULT_FLAGS) != 0;
+}
+
+// MXCSR must hold no flag either: FpGuardEnd would clear it.
+bool FpGuardQuietBegin() {
+    return X87ControlIsDefault() && (!FpHasSse() || MxcsrRead() == MXCSR_DEFAULT);
+}
+
+void FpGuardQuietEnd() {
+    if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
+        X87ClearFlags();
 }

@@ -31,6 +31,11 @@ constexpr uint32_t MXCSR_ROUNDING_BITS = 0x6000;
 // rounding (bit 6 is reserved and reads as 1; bit 12 is the 287's infinity
 // control).
 constexpr uint16_t X87_CONTROL_BITS = 0x0F3F;
+// The bits of the control word that a load keeps and a store shows as
+// loaded: the defined fields and the infinity control. Bit 6 reads as 1,
+// bits 7 and 13 to 15 as 0, whatever was loaded; so two words equal in
+// these bits are one state.
+constexpr uint16_t X87_STORED_CONTROL_BITS = 0x1F3F;
 
 // Every exception masked, 64-bit precision, round to nearest: the control
 // word inside the guard, and the default one off the home platform.
