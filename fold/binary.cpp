@@ -270,6 +270,19 @@ bool FoldIsQuiet(_sgraph* graph, const Path& path, unsigned long left, unsigned 
            FpGuardQuietBegin();
 }
 
+// A sum or difference of two INTEGER nodes in the default state, which
+// FoldNeedsGuard lets run without the guard: it cannot be a fault (its
+// operands are 32-bit integers, its outcome is exact), so no double is
+// asked for the fault test.
+unsigned long FoldExactSum(_sgraph* graph, const Path& path, unsigned long left,
+                           unsigned long right, int line, const Working& objects) {
+    NodeToNumericObject(graph, left, objects.left);
+    NodeToNumericObject(graph, right, objects.right);
+    ConAs<ConUndefinedObject>(objects.result)->init();
+    (ConLive(objects.left)->*path.arith)(objects.result, ConLive(objects.right));
+    return ObjectToNumericNode(ConLive(objects.result), graph, line);
+}
+
 // A numeric operation inside the floating-point guard. A fault by the home
 // platform's rule (FpHomeFault) warns and declines.
 unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
@@ -277,6 +290,8 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     const bool quiet = FoldIsQuiet(graph, path, left, right);
     const bool guarded =
         !quiet && FoldNeedsGuard(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
+    if (!quiet && !guarded)
+        return FoldExactSum(graph, path, left, right, line, objects);
     // The guard starts before the operands are converted: a subnormal
     // operand raises its flag inside it rather than trapping outside.
     if (guarded)
