@@ -5,6 +5,8 @@
 
 #include "util/stack.h"
 
+#include <array>
+
 namespace {
 
 // Where the index of a copy goes: nowhere for the copy asked for (Root), a
@@ -26,6 +28,9 @@ enum class CloneSlot : uint8_t {
 };
 
 using LoopField = uint32_t _siter::*;
+
+// Node type codes as a node's type byte holds them.
+constexpr unsigned CLONE_TYPE_CODES = 256;
 
 // The loop record's fields, in the order their copies are made.
 constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
@@ -59,13 +64,50 @@ void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent
         CloneStackPush(stack, source, parent, slot);
 }
 
+// Whether a node of type code `type` refers to further nodes through its
+// value word (a node index or a loop record): one entry per code, so that a
+// plain node costs one load to tell.
+constexpr std::array<bool, CLONE_TYPE_CODES> CloneReferenceTypes() {
+    std::array<bool, CLONE_TYPE_CODES> refers{};
+    for (unsigned type = 0; type < CLONE_TYPE_CODES; ++type)
+        refers[type] =
+            NodeValueWord(type) == ValueWord::NodeIndex || NodeValueWord(type) == ValueWord::Loop;
+    return refers;
+}
+constexpr std::array<bool, CLONE_TYPE_CODES> CLONE_REFERS = CloneReferenceTypes();
+
+// The two arrays and the target's count while the copies are made, kept
+// here rather than read from the graph records after every store to a node
+// (the compiler cannot tell a node's fields from the record's). They are
+// read again whenever the target grows, which moves the source's array too
+// when the two are one graph.
+struct CloneArrays {
+    _sgraph* source;
+    _sgraph* target;
+    _snode* from;
+    _snode* to;
+    uint32_t count;
+    uint32_t maxindex;
+};
+
+CloneArrays CloneArraysOf(_sgraph* source, _sgraph* target) {
+    return {source, target, source->nodes, target->nodes, target->count, target->maxindex};
+}
+
+// The next index of the target, by the allocation rule of SgraphTakeIndex.
+__attribute__((always_inline)) inline uint32_t CloneTakeIndex(CloneArrays& arrays) {
+    if (arrays.count == arrays.maxindex) {
+        arrays.target->count = arrays.count;
+        SgraphGrow(arrays.target, SGRAPH_GROW_STEP);
+        arrays = CloneArraysOf(arrays.source, arrays.target);
+    }
+    return arrays.count++;
+}
+
 // Stores `copy` in slot `slot` of copy `parent`.
-void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) {
-    _snode& node = SnodeAt(target, parent);
+void CloneLink(const CloneArrays& arrays, uint32_t parent, CloneSlot slot, uint32_t copy) {
+    _snode& node = arrays.to[parent];
     switch (slot) {
-    case CloneSlot::Left:
-        node.left = copy;
-        return;
     case CloneSlot::Right:
         node.right = copy;
         return;
@@ -80,11 +122,39 @@ void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) 
     case CloneSlot::Test:
     case CloneSlot::Step:
     case CloneSlot::Body:
-        SnodeLoop(target, parent)->*LoopFieldOf(slot) = copy;
+        reinterpret_cast<_siter*>(node.value)->*LoopFieldOf(slot) = copy;
         return;
+    case CloneSlot::Left: // written with the parent's copy
     case CloneSlot::Root:
     case CloneSlot::LoopRecord:
         return;
+    }
+}
+
+// Queues the references of a node whose value word names nodes, and clears
+// that word in its copy until their copies exist.
+void CloneQueueValue(CloneStack& stack, const _snode& from, _snode& to, uint32_t copy) {
+    switch (NodeValueWord(from.type)) {
+    case ValueWord::None:
+    case ValueWord::Number:
+    case ValueWord::Text:
+    case ValueWord::Real:
+        return;
+    case ValueWord::NodeIndex:
+        to.value = 0;
+        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
+        return;
+    case ValueWord::Loop: {
+        to.value = 0;
+        // A loop node made with the generic Snode has no record: neither has its copy.
+        const auto* loop = reinterpret_cast<const _siter*>(from.value);
+        if (loop == nullptr)
+            return;
+        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
+            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
+        CloneStackPush(stack, 0, copy, CloneSlot::LoopRecord);
+        return;
+    }
     }
 }
 
@@ -92,42 +162,25 @@ void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) 
 // after its left link so that they come off the stack in the order a
 // recursive copy follows them: right, next, then the value word, or the
 // record and its five fields. The left link, followed first, is answered in
-// `left` for the caller to follow at once. Taking the index may move the target's array, which is
-// the source's too when they are one graph, so both nodes are looked up only afterwards. The copy
-// has every field set: the plain fields and a plain value word as the source has them, `spare` 0,
-// and its references 0 until their copies exist.
-uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* target,
-                   uint32_t& left) {
-    const auto copy = static_cast<uint32_t>(SgraphTakeIndex(target));
-    const _snode& from = SnodeAt(source, node);
-    _snode& to = SnodeAt(target, copy);
+// `left` for the caller to follow at once; its copy will be the next index,
+// so the copy's left link is written here. Taking the index may move the
+// target's array, which is the source's too when they are one graph, so
+// both nodes are looked up only afterwards. The copy has every field set:
+// the plain fields and a plain value word as the source has them, `spare` 0,
+// and its other references 0 until their copies exist.
+// Inline at both of its calls: a call per node costs more than the copy.
+__attribute__((always_inline)) inline uint32_t CloneNode(CloneStack& stack, CloneArrays& arrays,
+                                                         uint32_t node, uint32_t& left) {
+    const uint32_t copy = CloneTakeIndex(arrays);
+    const _snode& from = arrays.from[node];
+    _snode& to = arrays.to[copy];
     to = from;
     to.spare = 0;
     to.next = 0;
-    to.left = 0;
     to.right = 0;
-    switch (NodeValueWord(from.type)) {
-    case ValueWord::None:
-    case ValueWord::Number:
-    case ValueWord::Text:
-    case ValueWord::Real:
-        break;
-    case ValueWord::NodeIndex:
-        to.value = 0;
-        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
-        break;
-    case ValueWord::Loop: {
-        to.value = 0;
-        // A loop node made with the generic Snode has no record: neither has its copy.
-        const _siter* loop = SnodeLoop(source, node);
-        if (loop == nullptr)
-            break;
-        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
-            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
-        CloneStackPush(stack, 0, copy, CloneSlot::LoopRecord);
-        break;
-    }
-    }
+    to.left = from.left != 0 ? copy + 1 : 0;
+    if (CLONE_REFERS[from.type])
+        CloneQueueValue(stack, from, to, copy);
     CloneStackPushReference(stack, from.next, copy, CloneSlot::Next);
     CloneStackPushReference(stack, from.right, copy, CloneSlot::Right);
     left = from.left;
@@ -136,12 +189,12 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
 
 // Takes the next node to copy off the stack into `work`, giving the copies
 // that are due their loop records on the way. False when nothing is left.
-bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
+bool CloneStackPopWork(CloneStack& stack, const CloneArrays& arrays, ClonePending& work) {
     while (!HostStackEmpty(stack)) {
         work = HostStackPop(stack);
         if (work.slot != CloneSlot::LoopRecord)
             return true;
-        SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
+        arrays.to[work.parent].value = reinterpret_cast<intptr_t>(SiterNew());
     }
     return false;
 }
@@ -161,23 +214,19 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
     if (node == 0)
         return 0;
     CloneStack stack{};
-    ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::Root};
-    uint32_t root = 0;
+    CloneArrays arrays = CloneArraysOf(source, target);
+    uint32_t left = 0;
+    const uint32_t root = CloneNode(stack, arrays, static_cast<uint32_t>(node), left);
     for (;;) {
-        uint32_t left = 0;
-        const uint32_t copy = CloneNode(stack, source, work.source, target, left);
-        if (work.slot == CloneSlot::Root)
-            root = copy;
-        else
-            CloneLink(target, work.parent, work.slot, copy);
         // The left link is followed at once, without a round trip through the stack.
-        if (left != 0) {
-            work = {left, copy, CloneSlot::Left};
-            continue;
-        }
-        if (!CloneStackPopWork(stack, target, work))
+        while (left != 0)
+            CloneNode(stack, arrays, left, left);
+        ClonePending work;
+        if (!CloneStackPopWork(stack, arrays, work))
             break;
+        CloneLink(arrays, work.parent, work.slot, CloneNode(stack, arrays, work.source, left));
     }
+    target->count = arrays.count;
     HostStackFree(stack);
     return root;
 }
