@@ -5,52 +5,120 @@
 
 namespace {
 
-// A 128-bit product in two halves.
-struct Wide {
-    uint64_t high;
-    uint64_t low;
+constexpr int WORD_WIDTH = 64;
+// A double's significand has 53 bits, the x87's 64: moved up by 11 bits, a
+// double's significand fills a word, and the second rounding drops 11 bits.
+constexpr int EXTENDED_DROPPED_BITS = WORD_WIDTH - (FP_FRACTION_WIDTH + 1);
+
+// A normal double's significand with its leading bit at the top of a word.
+uint64_t SignificandWord(uint64_t bits) {
+    return ((bits & FP_FRACTION_BITS) | FP_IMPLICIT_BIT) << EXTENDED_DROPPED_BITS;
+}
+
+// The significand of the x87's double, 2^52 to 2^53 (which the caller
+// moves to the next power), and the power of its leading bit.
+struct Rounded {
+    uint64_t significand;
+    int power;
 };
 
-constexpr uint64_t LOW_HALF = 0xFFFFFFFF;
-constexpr int HALF_WIDTH = 32;
-constexpr int WORD_WIDTH = 64;
-// The x87's significand: 64 bits; a double's: 53, so the second rounding
-// drops 11 bits.
-constexpr int EXTENDED_DROPPED_BITS = WORD_WIDTH - (FP_FRACTION_WIDTH + 1);
-// A product of two significands in [2^52, 2^53) has 105 or 106 bits.
-constexpr int PRODUCT_SHORT_WIDTH = 2 * FP_FRACTION_WIDTH + 1;
-// The leading bit of an x87 significand.
-constexpr uint64_t EXTENDED_LEADING_BIT = uint64_t{1} << (WORD_WIDTH - 1);
-
-Wide WideProduct(uint64_t left, uint64_t right) {
+// The product's two roundings on its leading 128 bits: two words whose top
+// bits are set multiply to a product whose leading bit is bit 127 or 126.
+// Its top 64 bits, moved up by one bit in the second case, are the x87's
+// significand before rounding; the rest decides the first rounding. The
+// 64-bit target computes on the words; a 32-bit one on 32-bit pieces, where
+// one multiply instruction makes each of the four partial products.
 #if defined(__SIZEOF_INT128__)
-    const unsigned __int128 product = static_cast<unsigned __int128>(left) * right;
-    return {static_cast<uint64_t>(product >> WORD_WIDTH), static_cast<uint64_t>(product)};
-#else
-    // Four 32-bit products; the significands have 53 bits, so the middle sum
-    // cannot carry out of 64 bits.
-    const uint64_t ll = (left & LOW_HALF) * (right & LOW_HALF);
-    const uint64_t lh = (left & LOW_HALF) * (right >> HALF_WIDTH);
-    const uint64_t hl = (left >> HALF_WIDTH) * (right & LOW_HALF);
-    const uint64_t hh = (left >> HALF_WIDTH) * (right >> HALF_WIDTH);
-    const uint64_t middle = (ll >> HALF_WIDTH) + (lh & LOW_HALF) + (hl & LOW_HALF);
-    return {hh + (lh >> HALF_WIDTH) + (hl >> HALF_WIDTH) + (middle >> HALF_WIDTH),
-            (middle << HALF_WIDTH) | (ll & LOW_HALF)};
-#endif
-}
+
+constexpr uint64_t WORD_TOP_BIT = uint64_t{1} << (WORD_WIDTH - 1);
+constexpr uint64_t EXTENDED_DROPPED_MASK = (uint64_t{1} << EXTENDED_DROPPED_BITS) - 1;
+constexpr uint64_t EXTENDED_HALFWAY = uint64_t{1} << (EXTENDED_DROPPED_BITS - 1);
 
 // `kept` rounded to nearest even by the bits dropped below it, which lie
-// below, at or above one half of its last unit as `half` is -1, 0 or 1.
-uint64_t RoundNearestEven(uint64_t kept, int half) {
-    return half > 0 || (half == 0 && (kept & 1) != 0) ? kept + 1 : kept;
+// below, at or above one half of its last unit as `dropped` compares with
+// `halfway`.
+uint64_t RoundNearestEven(uint64_t kept, uint64_t dropped, uint64_t halfway) {
+    return dropped > halfway || (dropped == halfway && (kept & 1) != 0) ? kept + 1 : kept;
 }
 
-// -1, 0 or 1 as `dropped` (the low `width` bits) lies below, at or above one
-// half of their unit.
-int HalfCompare(uint64_t dropped, int width) {
-    const uint64_t halfway = uint64_t{1} << (width - 1);
-    return dropped < halfway ? -1 : dropped == halfway ? 0 : 1;
+Rounded RoundProduct(uint64_t left, uint64_t right, int power) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(left) * right;
+    uint64_t extended = static_cast<uint64_t>(product >> WORD_WIDTH);
+    uint64_t dropped = static_cast<uint64_t>(product);
+    if ((extended & WORD_TOP_BIT) == 0) {
+        extended = (extended << 1) | (dropped >> (WORD_WIDTH - 1));
+        dropped <<= 1;
+        --power;
+    }
+    extended = RoundNearestEven(extended, dropped, WORD_TOP_BIT);
+    if (extended == 0) { // carried out of 64 bits: 2^64
+        extended = WORD_TOP_BIT;
+        ++power;
+    }
+    return {RoundNearestEven(extended >> EXTENDED_DROPPED_BITS, extended & EXTENDED_DROPPED_MASK,
+                             EXTENDED_HALFWAY),
+            power};
 }
+
+#else
+
+constexpr int HALF_WIDTH = 32;
+constexpr uint32_t HALF_TOP_BIT = uint32_t{1} << (HALF_WIDTH - 1);
+constexpr uint32_t EXTENDED_DROPPED_MASK = (uint32_t{1} << EXTENDED_DROPPED_BITS) - 1;
+constexpr uint32_t EXTENDED_HALFWAY = uint32_t{1} << (EXTENDED_DROPPED_BITS - 1);
+
+uint32_t High(uint64_t value) {
+    return static_cast<uint32_t>(value >> HALF_WIDTH);
+}
+uint32_t Low(uint64_t value) {
+    return static_cast<uint32_t>(value);
+}
+uint64_t Halves(uint32_t high, uint32_t low) {
+    return (uint64_t{high} << HALF_WIDTH) | low;
+}
+
+Rounded RoundProduct(uint64_t left, uint64_t right, int power) {
+    const uint32_t l0 = Low(left);
+    const uint32_t l1 = High(left);
+    const uint32_t r0 = Low(right);
+    const uint32_t r1 = High(right);
+    const uint64_t p00 = uint64_t{l0} * r0;
+    const uint64_t p01 = uint64_t{l0} * r1;
+    const uint64_t p10 = uint64_t{l1} * r0;
+    const uint64_t p11 = uint64_t{l1} * r1;
+    // The product's four 32-bit words, w3 the highest; each sum adds at most
+    // four 32-bit values, so it cannot carry out of 64 bits.
+    const uint64_t t1 = uint64_t{High(p00)} + Low(p01) + Low(p10);
+    const uint64_t t2 = uint64_t{High(t1)} + High(p01) + High(p10) + Low(p11);
+    const uint64_t t3 = uint64_t{High(t2)} + High(p11);
+    uint32_t w3 = Low(t3);
+    uint32_t w2 = Low(t2);
+    uint32_t w1 = Low(t1);
+    uint32_t w0 = Low(p00);
+    if ((w3 & HALF_TOP_BIT) == 0) {
+        w3 = (w3 << 1) | (w2 >> (HALF_WIDTH - 1));
+        w2 = (w2 << 1) | (w1 >> (HALF_WIDTH - 1));
+        w1 = (w1 << 1) | (w0 >> (HALF_WIDTH - 1));
+        w0 <<= 1;
+        --power;
+    }
+    // The first rounding, to the 64 bits w3:w2, by the dropped w1:w0.
+    const bool half = w1 == HALF_TOP_BIT && w0 == 0;
+    if (w1 > HALF_TOP_BIT || (w1 == HALF_TOP_BIT && w0 != 0) || (half && (w2 & 1) != 0)) {
+        if (++w2 == 0 && ++w3 == 0) { // carried out of 64 bits: 2^64
+            w3 = HALF_TOP_BIT;
+            ++power;
+        }
+    }
+    // The second, to 53 bits, by the 11 bits dropped from w2.
+    uint64_t significand = Halves(w3, w2) >> EXTENDED_DROPPED_BITS;
+    const uint32_t dropped = w2 & EXTENDED_DROPPED_MASK;
+    if (dropped > EXTENDED_HALFWAY || (dropped == EXTENDED_HALFWAY && (significand & 1) != 0))
+        ++significand;
+    return {significand, power};
+}
+
+#endif
 
 } // namespace
 
@@ -58,30 +126,15 @@ uint64_t FpHomeProductBits(uint64_t left, uint64_t right) {
     const uint64_t sign = (left ^ right) & FP_SIGN_BIT;
     if (FpIsZero(left) || FpIsZero(right))
         return sign;
-    const Wide product = WideProduct((left & FP_FRACTION_BITS) | FP_IMPLICIT_BIT,
-                                     (right & FP_FRACTION_BITS) | FP_IMPLICIT_BIT);
-    // The product's leading bit is bit 104 or 105: the top 64 bits start
-    // there, and the bits below them decide the first rounding.
-    const int shift = (product.high >> (PRODUCT_SHORT_WIDTH - WORD_WIDTH)) != 0
-                          ? PRODUCT_SHORT_WIDTH + 1 - WORD_WIDTH
-                          : PRODUCT_SHORT_WIDTH - WORD_WIDTH;
-    int power = FpPower(left) + FpPower(right) + (shift - (PRODUCT_SHORT_WIDTH - WORD_WIDTH));
-    uint64_t extended = (product.high << (WORD_WIDTH - shift)) | (product.low >> shift);
-    const uint64_t droppedLow = product.low & ((uint64_t{1} << shift) - 1);
-    extended = RoundNearestEven(extended, HalfCompare(droppedLow, shift));
-    if (extended == 0) { // carried out of 64 bits: 2^64
-        extended = EXTENDED_LEADING_BIT;
-        ++power;
+    Rounded rounded = RoundProduct(SignificandWord(left), SignificandWord(right),
+                                   FpPower(left) + FpPower(right) + 1);
+    if (rounded.significand > (FP_IMPLICIT_BIT | FP_FRACTION_BITS)) { // 2^53
+        rounded.significand >>= 1;
+        ++rounded.power;
     }
-    const uint64_t droppedExtended = extended & ((uint64_t{1} << EXTENDED_DROPPED_BITS) - 1);
-    uint64_t significand = RoundNearestEven(extended >> EXTENDED_DROPPED_BITS,
-                                            HalfCompare(droppedExtended, EXTENDED_DROPPED_BITS));
-    if (significand > (FP_IMPLICIT_BIT | FP_FRACTION_BITS)) { // 2^53
-        significand >>= 1;
-        ++power;
-    }
-    const auto exponent = static_cast<uint64_t>(power + FP_EXPONENT_BIAS) << FP_FRACTION_WIDTH;
-    return sign | exponent | (significand & FP_FRACTION_BITS);
+    const auto exponent = static_cast<uint64_t>(rounded.power + FP_EXPONENT_BIAS)
+                          << FP_FRACTION_WIDTH;
+    return sign | exponent | (rounded.significand & FP_FRACTION_BITS);
 }
 
 bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome) {
