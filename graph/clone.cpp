@@ -6,6 +6,8 @@
 #include "util/stack.h"
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +30,12 @@ enum class CloneSlot : uint8_t {
 };
 
 using LoopField = uint32_t _siter::*;
+
+// The fields a copy takes as they are, from `flags` to the record's end
+// (flags, line, type, ext8, ext16a, ext16b, origin): one block.
+constexpr size_t CLONE_COPIED_TAIL_BYTES = sizeof(_snode) - offsetof(_snode, flags);
+static_assert(offsetof(_snode, origin) + sizeof(uint32_t) == sizeof(_snode),
+              "the copied fields end the record");
 
 // Node type codes as a node's type byte holds them.
 constexpr unsigned CLONE_TYPE_CODES = 256;
@@ -174,11 +182,12 @@ __attribute__((always_inline)) inline uint32_t CloneNode(CloneStack& stack, Clon
     const uint32_t copy = CloneTakeIndex(arrays);
     const _snode& from = arrays.from[node];
     _snode& to = arrays.to[copy];
-    to = from;
+    to.value = from.value;
     to.spare = 0;
     to.next = 0;
-    to.right = 0;
     to.left = from.left != 0 ? copy + 1 : 0;
+    to.right = 0;
+    std::memcpy(&to.flags, &from.flags, CLONE_COPIED_TAIL_BYTES);
     if (CLONE_REFERS[from.type])
         CloneQueueValue(stack, from, to, copy);
     CloneStackPushReference(stack, from.next, copy, CloneSlot::Next);
