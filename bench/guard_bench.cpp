@@ -112,7 +112,7 @@ void GuardQuiet(benchmark::State& state, QuietWork work) {
     BenchItems(state, GUARD_ROUNDS);
 }
 
-#if defined(__x86_64__)
+#if QOR_FP_SSE_DOUBLES
 // The default MXCSR entered before the computation and restored after it.
 
 void GuardMxcsr(benchmark::State& state) {
@@ -172,7 +172,7 @@ void GuardParts(benchmark::State& state, GuardPart part) {
 
 BENCHMARK(GuardNone)->Name("guard/none")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(GuardFenv)->Name("guard/fenv")->UseManualTime()->Unit(benchmark::kMicrosecond);
-#if defined(__x86_64__)
+#if QOR_FP_SSE_DOUBLES
 BENCHMARK(GuardMxcsr)->Name("guard/mxcsr")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(GuardParts, stmxcsr, GuardPartStmxcsr)
     ->Name("guard/part/stmxcsr")

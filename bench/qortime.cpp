@@ -48,7 +48,7 @@ const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS, 1'000'000, 100'000,
                                 {1000, 4000}};
 const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000, 100, 100, 1000, {1000, 3000}, {100, 400}};
 
-enum class RowKind : uint8_t { Ratio, Difference, RatioSpread };
+enum class RowKind : uint8_t { RATIO, DIFFERENCE, RATIO_SPREAD };
 
 struct TimeRow {
     RowKind kind;
@@ -115,7 +115,7 @@ TimeRow TimeParse(const TimeCounts& counts) {
         TimeCheck(records.size() == nodes + 1, "parse baseline made the wrong number of records");
         return seconds;
     };
-    TimeRow row = TimeCompare(RowKind::Ratio,
+    TimeRow row = TimeCompare(RowKind::RATIO,
                               "parse: BuildBinaryOperation, unfoldable / push_back of the records",
                               operations, 1.25, counts.rounds, library, baseline);
     TimeCheck(graph->count == nodes + 1, "parse made the wrong number of nodes");
@@ -153,7 +153,7 @@ TimeRow TimeFold(const TimeCounts& counts, const char* label, double target,
         });
     };
     TimeRow row =
-        TimeCompare(RowKind::Ratio, label, folds, target, counts.rounds, library, baseline);
+        TimeCompare(RowKind::RATIO, label, folds, target, counts.rounds, library, baseline);
     TimeCheck(folded(), "the direct computation did not make a constant");
     SgraphDelete(graph);
     return row;
@@ -187,7 +187,7 @@ TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, Gu
         });
     };
     TimeRow row =
-        TimeCompare(RowKind::Difference, label, guards, target, counts.rounds, library, baseline);
+        TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
     TimeCheck(guardRaised == 0, "a guard saw a fault in 1.5 * 2.25");
     return row;
 }
@@ -250,7 +250,7 @@ TimeRow TimeQuietGuard(const TimeCounts& counts, const char* label, double targe
     return row;
 }
 
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
 // Two ways to guard with the x87 alone, for reference on the 32-bit targets:
 // a reset of the unit at each end, and, since the register stack is empty at
 // every call, clearing the flags only when the status word shows one.
@@ -308,7 +308,7 @@ TimeRow TimePool(const TimeCounts& counts, uint32_t count, const char* label) {
                 last = BenchArenaIntern(set, name->c_str(), name->size() + 1);
         });
     };
-    TimeRow row = TimeCompare(RowKind::Ratio, label, count, 1.5, counts.rounds, library, baseline);
+    TimeRow row = TimeCompare(RowKind::RATIO, label, count, 1.5, counts.rounds, library, baseline);
     TimeCheck(last != nullptr && std::strcmp(last, order.back()->c_str()) == 0,
               "a pool hit answered another string");
     TimeCheck(set.views.size() == count, "the baseline's set missed a hit");
@@ -331,7 +331,7 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
         return TimeOf([&] { SgraphClone(source, root, target); });
     };
     auto baseline = [&] { return TimeOf([&] { visited = BenchWalk(source, root); }); };
-    TimeRow row = TimeCompare(RowKind::Ratio, label, nodes, goal, counts.rounds, library, baseline);
+    TimeRow row = TimeCompare(RowKind::RATIO, label, nodes, goal, counts.rounds, library, baseline);
     TimeCheck(target->count == nodes + 1, "the clone does not have as many nodes as its source");
     TimeCheck(visited == nodes, "the walk did not read every node");
     SgraphDelete(target);
@@ -341,11 +341,11 @@ TimeRow TimeClone(const TimeCounts& counts, const char* label, double goal, Time
 
 // Clone or reset of a parser's sum at each size, over memcpy of as many
 // records between the same two arrays (already touched) at that size.
-enum class ScaleWork : uint8_t { Clone, Reset };
+enum class ScaleWork : uint8_t { CLONE, RESET };
 
 TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
     const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
-    TimeRow row{RowKind::RatioSpread, label, 0, 0, 1.3, {}};
+    TimeRow row{RowKind::RATIO_SPREAD, label, 0, 0, 1.3, {}};
     for (const uint32_t size : counts.scaleNodes) {
         const uint32_t terms = size / 2;
         const uint32_t nodes = 2 * terms + 1;
@@ -354,10 +354,10 @@ TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
         const unsigned long root = BenchSum(source, terms, names);
         auto library = [&] {
             switch (work) {
-            case ScaleWork::Clone:
+            case ScaleWork::CLONE:
                 SgraphReset(target);
                 return TimeOf([&] { SgraphClone(source, root, target); });
-            case ScaleWork::Reset:
+            case ScaleWork::RESET:
                 BenchSum(target, terms, names);
                 return TimeOf([&] { SgraphReset(target); });
             }
@@ -391,23 +391,23 @@ void TimePrint(const TimeRow& row) {
     std::string baseline;
     char text[32];
     switch (row.kind) {
-    case RowKind::Ratio:
+    case RowKind::RATIO:
         value = row.library / row.baseline;
         std::snprintf(figure, sizeof figure, "%.2fx", value);
         std::snprintf(target, sizeof target, "<= %.2fx", row.target);
         break;
-    case RowKind::Difference:
+    case RowKind::DIFFERENCE:
         value = row.library - row.baseline;
         std::snprintf(figure, sizeof figure, "%+.1f ns", value);
         std::snprintf(target, sizeof target, "<= %.0f ns", row.target);
         break;
-    case RowKind::RatioSpread:
+    case RowKind::RATIO_SPREAD:
         value = row.library / row.baseline;
         std::snprintf(figure, sizeof figure, "%.2fx spread", value);
         std::snprintf(target, sizeof target, "<= %.2fx spread", row.target);
         break;
     }
-    if (row.kind == RowKind::RatioSpread) {
+    if (row.kind == RowKind::RATIO_SPREAD) {
         library = row.detail;
         baseline = "memcpy";
     } else {
@@ -462,7 +462,7 @@ int main(int argc, char** argv) {
         NO_TARGET, QuietQuotient, BareQuotient));
     TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
                         25.0, FpGuardBegin, FpGuardEnd));
-#if defined(__i386__)
+#if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
     TimePrint(TimeGuard(counts,
@@ -481,8 +481,8 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of that tree laid out parents first / its walk", 1.3,
                         BenchTreeParentsFirst));
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
-    TimePrint(TimeScale(counts, ScaleWork::Clone, "clone / memcpy at each size"));
-    TimePrint(TimeScale(counts, ScaleWork::Reset, "reset / memcpy at each size"));
+    TimePrint(TimeScale(counts, ScaleWork::CLONE, "clone / memcpy at each size"));
+    TimePrint(TimeScale(counts, ScaleWork::RESET, "reset / memcpy at each size"));
     MemPoolDelete();
     return failed ? 1 : 0;
 }

@@ -14,16 +14,16 @@ char* ShapeName(const std::vector<std::string>& names, uint32_t i) {
     return const_cast<char*>(names[i & (names.size() - 1)].c_str());
 }
 
+// The links of a node, in the slot numbering of the walk's entries.
+enum class WalkSlot : uint8_t { LEFT = 1, RIGHT, NEXT };
+
 // A pending link of the walk: the shape of the clone's own stack entry
 // (the node to visit, the one it hangs from, which link it is).
 struct WalkPending {
     uint32_t source;
     uint32_t parent;
-    uint8_t slot;
+    WalkSlot slot;
 };
-
-// The links of a node, in the slot numbering of the walk's entries.
-enum WalkSlot : uint8_t { WALK_LEFT = 1, WALK_RIGHT, WALK_NEXT };
 
 // Entries the walk's stack starts with; it doubles from there, as the clone's does.
 constexpr size_t WALK_STACK_FIRST_ITEMS = 64;
@@ -34,7 +34,7 @@ struct WalkStack {
     size_t capacity = 0;
 };
 
-void WalkPush(WalkStack& stack, uint32_t source, uint32_t parent, uint8_t slot) {
+void WalkPush(WalkStack& stack, uint32_t source, uint32_t parent, WalkSlot slot) {
     if (source == 0)
         return;
     if (stack.size == stack.capacity) {
@@ -146,8 +146,8 @@ uint32_t BenchWalk(_sgraph* graph, unsigned long node) {
         const _snode& from = SnodeAt(graph, current);
         types += from.type;
         ++visited;
-        WalkPush(stack, from.next, visited, WALK_NEXT);
-        WalkPush(stack, from.right, visited, WALK_RIGHT);
+        WalkPush(stack, from.next, visited, WalkSlot::NEXT);
+        WalkPush(stack, from.right, visited, WalkSlot::RIGHT);
         if (from.left != 0) {
             current = from.left;
             continue;

@@ -16,16 +16,36 @@ if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-fno-semantic-interposition)
 endif()
 
-# The exported names of qorgraph, collected family by family with
-# qor_exports() and compared with the library's dynamic symbols by a test.
-if(WIN32)
-  set(QOR_VERSION_EXPORT "_zm4GRAPHVersion@0")
-else()
-  set(QOR_VERSION_EXPORT "zm4GRAPHVersion")
-endif()
-
-function(qor_exports)
-  set_property(GLOBAL APPEND PROPERTY QORGRAPH_EXPORTS ${ARGN})
+# The exported names of qorgraph are the functions its public headers declare
+# with QOR_API: the declaration is the one place an export is named.
+# qor_export_names(out) reads them from include/qorgraph/*.h (configure runs
+# again when a header changes). The __stdcall version function, which takes
+# no arguments, is exported under its decorated name on Windows
+# (`_zm4GRAPHVersion@0`); a test compares the names with the library's
+# dynamic symbols.
+function(qor_export_names out)
+  file(GLOB headers ${PROJECT_SOURCE_DIR}/include/qorgraph/*.h)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${headers})
+  set(names "")
+  foreach(header IN LISTS headers)
+    file(STRINGS ${header} lines REGEX "^QOR_API ")
+    foreach(line IN LISTS lines)
+      if(line MATCHES " QOR_STDCALL ([A-Za-z_][A-Za-z0-9_]*)\\(void\\);")
+        if(WIN32)
+          list(APPEND names _${CMAKE_MATCH_1}@0)
+        else()
+          list(APPEND names ${CMAKE_MATCH_1})
+        endif()
+      elseif(line MATCHES " QOR_CALL ([A-Za-z_][A-Za-z0-9_]*)\\(")
+        list(APPEND names ${CMAKE_MATCH_1})
+      else()
+        message(FATAL_ERROR "${header}: an export without QOR_CALL, or a __stdcall one "
+                            "with arguments, whose decorated name this does not make: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  list(SORT names)
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
 # On Windows the DLL's exports are named by a module-definition file made from
@@ -60,14 +80,13 @@ function(qor_write_module_definition target names)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def})
 endfunction()
 
-# Writes the collected names to ${PROJECT_BINARY_DIR}/qorgraph.exports, one
+# Writes the export names to ${PROJECT_BINARY_DIR}/qorgraph.exports, one
 # per line, sorted, and makes them the only symbols `target` exports: on ELF
 # through a linker version script, so that no template instantiation of the
 # standard library leaks out beside them; on Windows through the
 # module-definition file above.
 function(qor_finish_exports target)
-  get_property(names GLOBAL PROPERTY QORGRAPH_EXPORTS)
-  list(SORT names)
+  qor_export_names(names)
   list(JOIN names "\n" text)
   file(WRITE ${PROJECT_BINARY_DIR}/qorgraph.exports "${text}\n")
   if(NOT WIN32)
@@ -80,6 +99,4 @@ function(qor_finish_exports target)
   else()
     qor_write_module_definition(${target} "${names}")
   endif()
-  list(LENGTH names count)
-  set(QORGRAPH_EXPORT_COUNT ${count} PARENT_SCOPE)
 endfunction()

@@ -8,6 +8,11 @@ endif()
 
 set(QOR_ABI_VERSION ${PROJECT_VERSION_MAJOR})
 
+# The version export answers the same version: its parts reach the library's
+# code through a header written here, in ${PROJECT_BINARY_DIR}/generated.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
+               ${PROJECT_BINARY_DIR}/generated/qorgraph_version.h @ONLY)
+
 # qor_version_library(target "description"): versions `target` as above.
 function(qor_version_library target description)
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}

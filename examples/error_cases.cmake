@@ -3,7 +3,7 @@
 # and write nothing on standard output. Sources go through a file, since a
 # Windows command line cannot carry the longest of them.
 #
-#   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir
+#   cmake -DPROGRAM=qorfold [-DEMULATOR=runner] -DWORKDIR=dir -DVERSION=1.90.331
 #         [-DGROUPS=n -DGROUP=k] -P error_cases.cmake
 #
 # With GROUPS, only every n-th case from the k-th on runs, so that n tests
@@ -166,7 +166,12 @@ command_case(2 "qorfold: unknown option or missing value: --dot\n" "" -e "print 
 command_case(2 "qorfold: cannot read no-such-file.qf: No such file or directory\n$" ""
              no-such-file.qf)
 command_case(2 "qorfold: cannot read \\.: Is a directory\n$" "" .)
-command_case(0 "$" "qorfold, with qorgraph 1.90 build 331\n" --version)
+# The version export answers the project's version.
+string(REPLACE "." ";" version_parts "${VERSION}")
+list(GET version_parts 0 major)
+list(GET version_parts 1 minor)
+list(GET version_parts 2 build)
+command_case(0 "$" "qorfold, with qorgraph ${major}.${minor} build ${build}\n" --version)
 command_case(3 "qorfold: cannot write no-such-dir/x.dot: No such file or directory\n$" "1\n"
              -e "print 1" --dot no-such-dir/x.dot)
 

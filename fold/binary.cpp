@@ -183,6 +183,21 @@ constexpr MatrixRow MATRIX[] = {
 };
 
 constexpr size_t MATRIX_ROWS = sizeof MATRIX / sizeof MATRIX[0];
+
+// The matrix has one row for each code of the public list and no other.
+constexpr int LISTED_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+constexpr bool MatrixMatchesList() {
+    for (const int code : LISTED_CODES) {
+        size_t rows = 0;
+        for (const MatrixRow& row : MATRIX)
+            rows += row.code == code ? 1 : 0;
+        if (rows != 1)
+            return false;
+    }
+    return sizeof LISTED_CODES / sizeof LISTED_CODES[0] == MATRIX_ROWS;
+}
+static_assert(MatrixMatchesList(),
+              "one matrix row for each code of QOR_BINARY_OPERATOR_CODES (qorgraph/fold.h)");
 constexpr int8_t NO_ROW = -1;
 
 // One past the highest operator code that has a row.
@@ -339,7 +354,7 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
 }
 
 // A relation or logical operation of the left object on the right one.
-// Numbers are compared with every exception masked (see fpguard.h); a flag
+// Numbers are compared with every exception masked (see fp/guard.h); a flag
 // raised there is no fault. Texts and truth values need no guard.
 unsigned long FoldRelation(_sgraph* graph, const Choice& choice, unsigned long left,
                            unsigned long right, int line, const Working& objects) {

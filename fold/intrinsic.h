@@ -20,8 +20,9 @@ struct IntrinsicEntry {
 };
 
 // The binary search's comparison: `key` is a zero-terminated name text,
-// `entry` an IntrinsicEntry. The C locale's case-insensitive order, the same
-// on every platform.
+// `entry` an IntrinsicEntry. Names compare up to ASCII case
+// (AsciiCompareNoCase, util/ascii.h), not by a C library's case-insensitive
+// comparison, so that the order is the same on every platform.
 int CompareIntrinsicName(const void* key, const void* entry);
 
 // The new constant node (flag word exactly SNODE_CONSTANT) that stands for

@@ -14,7 +14,7 @@ namespace {
 
 // Where the walk is in an OPERATOR node: about to fold its left operand,
 // its right operand, or to combine the two answers.
-enum class RefoldStage : uint8_t { Left, Right, Combine };
+enum class RefoldStage : uint8_t { LEFT, RIGHT, COMBINE };
 
 struct RefoldFrame {
     uint32_t node;
@@ -31,7 +31,7 @@ using RefoldStack = HostStack<RefoldFrame>;
 
 // The frame of an OPERATOR node whose operands are still to be folded.
 RefoldFrame RefoldStart(unsigned long node) {
-    return {static_cast<uint32_t>(node), 0, RefoldStage::Left};
+    return {static_cast<uint32_t>(node), 0, RefoldStage::LEFT};
 }
 
 // The answer for a node that is no OPERATOR: its intrinsic fold for a call,
@@ -55,16 +55,16 @@ unsigned long RefoldTree(_sgraph* graph, RefoldStack& stack, unsigned long root)
         RefoldFrame& frame = HostStackTop(stack);
         unsigned long child = 0;
         switch (frame.stage) {
-        case RefoldStage::Left:
-            frame.stage = RefoldStage::Right;
+        case RefoldStage::LEFT:
+            frame.stage = RefoldStage::RIGHT;
             child = SnodeAt(graph, frame.node).left;
             break;
-        case RefoldStage::Right:
+        case RefoldStage::RIGHT:
             frame.left = static_cast<uint32_t>(answer);
-            frame.stage = RefoldStage::Combine;
+            frame.stage = RefoldStage::COMBINE;
             child = SnodeAt(graph, frame.node).right;
             break;
-        case RefoldStage::Combine: {
+        case RefoldStage::COMBINE: {
             const unsigned long node = frame.node;
             const unsigned long left = frame.left;
             HostStackPop(stack);

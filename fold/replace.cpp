@@ -2,7 +2,6 @@
 // that every reference to the old node now sees the constant.
 #include "fold/result.h"
 #include "graph/graph_internal.h"
-#include "host/host.h"
 
 #include <qorgraph/fold.h>
 
@@ -68,8 +67,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeReplWithConst(_sgraph* graph, uns
     if (rule == nullptr)
         return target;
     const intptr_t value = rule->value(SnodeAt(graph, source));
-    if (SnodeOwnsLoop(SnodeAt(graph, target).type))
-        ndbgfree(SnodeLoop(graph, target));
+    SnodeReleaseLoop(graph, target);
     _snode& node = SnodeAt(graph, target);
     node.type = static_cast<uint8_t>(rule->type);
     node.value = value;

@@ -37,7 +37,7 @@ unsigned long FoldMinus(_sgraph* graph, unsigned long operand, int line, const W
     const uint8_t type = SnodeAt(graph, operand).type;
     if (type != NODE_INTEGER && type != NODE_REAL)
         return 0;
-    // Every exception masked while the double moves (see fpguard.h); a flag
+    // Every exception masked while the double moves (see fp/guard.h); a flag
     // raised here is no fault. The sign bit flips; the value is what the
     // home platform's x87 makes of it (a signalling NaN comes out quiet).
     FpGuardBegin();

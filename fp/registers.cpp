@@ -5,7 +5,7 @@
 bool FpHasSse() {
     return false;
 }
-#elif defined(__x86_64__)
+#elif QOR_FP_SSE_DOUBLES
 bool FpHasSse() {
     return true;
 }

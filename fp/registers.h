@@ -12,6 +12,14 @@
 
 #include <cstdint>
 
+// Which unit the compiled code computes doubles with: SSE on x86-64, the x87
+// on the 32-bit targets. The one place the code asks for the architecture.
+#if defined(__x86_64__)
+#define QOR_FP_SSE_DOUBLES 1
+#else
+#define QOR_FP_SSE_DOUBLES 0
+#endif
+
 #pragma GCC visibility push(hidden)
 
 // The six exception bits are the same in the x87 control word (masks), its
@@ -48,7 +56,7 @@ constexpr uint16_t X87_HOME_CONTROL = 0x0322;
 // round to nearest, no flush-to-zero, no denormals-are-zero.
 constexpr uint32_t MXCSR_DEFAULT = 0x1F80;
 
-#if defined(_WIN32) && defined(__i386__)
+#if defined(_WIN32) && !QOR_FP_SSE_DOUBLES
 #define QOR_FP_HOME_PLATFORM 1
 // The control word a fold leaves on this target.
 constexpr uint16_t X87_DEFAULT_CONTROL = X87_HOME_CONTROL;

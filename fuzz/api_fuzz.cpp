@@ -54,17 +54,17 @@ constexpr REAL64 PLAIN_REALS[] = {{0.0, 1, 0},     {2.5, 1, 1},     {-7.0, 1, 0}
 // is valid data: each export that reads a double must return with it, in
 // whatever floating-point state the library leaves.
 enum class RealClass : uint8_t {
-    Zero,          // +0.0 and -0.0
-    Subnormal,     // exponent 0, mantissa not 0
-    Normal,        // any exponent from 1 to 2046
-    LargestFinite, // +-DBL_MAX
-    Infinity,      // +-inf
-    QuietNan,      // exponent all ones, top mantissa bit set
-    SignallingNan, // exponent all ones, top mantissa bit clear, mantissa not 0
-    RandomBits,    // whatever the input holds
-    Plain,         // one of PLAIN_REALS, record and all
+    ZERO,           // +0.0 and -0.0
+    SUBNORMAL,      // exponent 0, mantissa not 0
+    NORMAL,         // any exponent from 1 to 2046
+    LARGEST_FINITE, // +-DBL_MAX
+    INFINITE,       // +-inf
+    QUIET_NAN,      // exponent all ones, top mantissa bit set
+    SIGNALLING_NAN, // exponent all ones, top mantissa bit clear, mantissa not 0
+    RANDOM_BITS,    // whatever the input holds
+    PLAIN,          // one of PLAIN_REALS, record and all
 };
-constexpr uint8_t REAL_CLASS_COUNT = static_cast<uint8_t>(RealClass::Plain) + 1;
+constexpr uint8_t REAL_CLASS_COUNT = static_cast<uint8_t>(RealClass::PLAIN) + 1;
 
 // The bit pattern of class `kind` that the input's 64 bits `random` select:
 // the sign and the mantissa come from `random` wherever the class leaves
@@ -73,28 +73,28 @@ uint64_t RealBits(RealClass kind, uint64_t random) {
     const uint64_t sign = random & FP_SIGN_BIT;
     const uint64_t mantissa = random & FP_FRACTION_BITS;
     switch (kind) {
-    case RealClass::Zero:
+    case RealClass::ZERO:
         return sign;
-    case RealClass::Subnormal:
+    case RealClass::SUBNORMAL:
         return sign | (mantissa != 0 ? mantissa : 1);
-    case RealClass::Normal:
+    case RealClass::NORMAL:
         return sign |
                std::clamp(FpExponentField(random), FP_LOWEST_NORMAL_EXPONENT,
                           FP_HIGHEST_NORMAL_EXPONENT)
                    << FP_FRACTION_WIDTH |
                mantissa;
-    case RealClass::LargestFinite:
+    case RealClass::LARGEST_FINITE:
         return sign | FP_LARGEST_FINITE;
-    case RealClass::Infinity:
+    case RealClass::INFINITE:
         return sign | FP_EXPONENT_BITS;
-    case RealClass::QuietNan:
+    case RealClass::QUIET_NAN:
         return sign | FP_EXPONENT_BITS | FP_QUIET_BIT | mantissa;
-    case RealClass::SignallingNan: {
+    case RealClass::SIGNALLING_NAN: {
         const uint64_t payload = mantissa & ~FP_QUIET_BIT;
         return sign | FP_EXPONENT_BITS | (payload != 0 ? payload : 1);
     }
-    case RealClass::RandomBits:
-    case RealClass::Plain:
+    case RealClass::RANDOM_BITS:
+    case RealClass::PLAIN:
         break;
     }
     return random;
@@ -128,7 +128,7 @@ bool GenericTypeAllowed(uint8_t type) {
 std::vector<uint32_t> Successors(_sgraph* graph, uint32_t node) {
     const _snode& n = graph->nodes[node];
     std::vector<uint32_t> out = {n.next, n.left, n.right};
-    if (NodeValueWord(n.type) == ValueWord::NodeIndex)
+    if (NodeValueWord(n.type) == ValueWord::NODE_INDEX)
         out.push_back(static_cast<uint32_t>(n.value));
     if (SnodeOwnsLoop(n.type)) {
         const _siter* loop = SnodeLoop(graph, node);
@@ -253,7 +253,7 @@ struct Session {
         const auto digits = static_cast<int16_t>(in.word());
         const auto decimals = static_cast<int16_t>(in.word());
         RealImage image{};
-        if (kind == RealClass::Plain) {
+        if (kind == RealClass::PLAIN) {
             const REAL64& plain =
                 PLAIN_REALS[random % (sizeof PLAIN_REALS / sizeof PLAIN_REALS[0])];
             std::memcpy(image.data(), &plain, sizeof plain);
@@ -446,10 +446,8 @@ struct Session {
 
     void Binary() {
         _sgraph* g = graph();
-        static const int CODES[] = {
-            OP_DOLLAR, OP_MODULO,    OP_MULTIPLY,   OP_ADD,           OP_SUBTRACT, OP_DIVIDE,
-            OP_LESS,   OP_GREATER,   OP_POWER,      OP_EXACT_EQUAL,   OP_AND,      OP_OR,
-            OP_EQUAL,  OP_NOT_EQUAL, OP_LESS_EQUAL, OP_GREATER_EQUAL, 61,          0};
+        // Every code that folds, and two that have no row ('=' and 0).
+        static const int CODES[] = {QOR_BINARY_OPERATOR_CODES, '=', 0};
         const int op = CODES[in.byte() % (sizeof CODES / sizeof CODES[0])];
         const uint32_t left = node(g), right = node(g);
         if (left == 0 || right == 0)
@@ -468,8 +466,9 @@ struct Session {
 
     void Unary() {
         _sgraph* g = graph();
-        static const int CODES[] = {OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS, OP_ADD};
-        const int op = CODES[in.byte() % 4];
+        // Every unary code, and a binary one.
+        static const int CODES[] = {QOR_UNARY_OPERATOR_CODES, OP_ADD};
+        const int op = CODES[in.byte() % (sizeof CODES / sizeof CODES[0])];
         const uint32_t operand = node(g);
         if (operand == 0)
             return;

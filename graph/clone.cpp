@@ -16,17 +16,17 @@ namespace {
 // more step is deferred like a reference: giving a loop node's copy its
 // record (LoopRecord), after its links are copied and before its fields.
 enum class CloneSlot : uint8_t {
-    Root,
-    Left,
-    Right,
-    Next,
-    Value,
-    LoopRecord,
-    Extra,
-    Init,
-    Test,
-    Step,
-    Body
+    ROOT,
+    LEFT,
+    RIGHT,
+    NEXT,
+    VALUE,
+    LOOP_RECORD,
+    EXTRA,
+    INIT,
+    TEST,
+    STEP,
+    BODY
 };
 
 using LoopField = uint32_t _siter::*;
@@ -43,12 +43,12 @@ constexpr unsigned CLONE_TYPE_CODES = 256;
 // The loop record's fields, in the order their copies are made.
 constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
                                      &_siter::body};
-constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::Extra, CloneSlot::Init, CloneSlot::Test,
-                                    CloneSlot::Step, CloneSlot::Body};
+constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::EXTRA, CloneSlot::INIT, CloneSlot::TEST,
+                                    CloneSlot::STEP, CloneSlot::BODY};
 constexpr size_t LOOP_FIELD_COUNT = sizeof LOOP_FIELDS / sizeof LOOP_FIELDS[0];
 
 LoopField LoopFieldOf(CloneSlot slot) {
-    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::Extra)];
+    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::EXTRA)];
 }
 
 // Work still to do: copy source node `source` and store the copy's index in
@@ -79,7 +79,7 @@ constexpr std::array<bool, CLONE_TYPE_CODES> CloneReferenceTypes() {
     std::array<bool, CLONE_TYPE_CODES> refers{};
     for (unsigned type = 0; type < CLONE_TYPE_CODES; ++type)
         refers[type] =
-            NodeValueWord(type) == ValueWord::NodeIndex || NodeValueWord(type) == ValueWord::Loop;
+            NodeValueWord(type) == ValueWord::NODE_INDEX || NodeValueWord(type) == ValueWord::LOOP;
     return refers;
 }
 constexpr std::array<bool, CLONE_TYPE_CODES> CLONE_REFERS = CloneReferenceTypes();
@@ -116,25 +116,25 @@ __attribute__((always_inline)) inline uint32_t CloneTakeIndex(CloneArrays& array
 void CloneLink(const CloneArrays& arrays, uint32_t parent, CloneSlot slot, uint32_t copy) {
     _snode& node = arrays.to[parent];
     switch (slot) {
-    case CloneSlot::Right:
+    case CloneSlot::RIGHT:
         node.right = copy;
         return;
-    case CloneSlot::Next:
+    case CloneSlot::NEXT:
         node.next = copy;
         return;
-    case CloneSlot::Value:
+    case CloneSlot::VALUE:
         node.value = static_cast<intptr_t>(copy);
         return;
-    case CloneSlot::Extra:
-    case CloneSlot::Init:
-    case CloneSlot::Test:
-    case CloneSlot::Step:
-    case CloneSlot::Body:
+    case CloneSlot::EXTRA:
+    case CloneSlot::INIT:
+    case CloneSlot::TEST:
+    case CloneSlot::STEP:
+    case CloneSlot::BODY:
         reinterpret_cast<_siter*>(node.value)->*LoopFieldOf(slot) = copy;
         return;
-    case CloneSlot::Left: // written with the parent's copy
-    case CloneSlot::Root:
-    case CloneSlot::LoopRecord:
+    case CloneSlot::LEFT: // written with the parent's copy
+    case CloneSlot::ROOT:
+    case CloneSlot::LOOP_RECORD:
         return;
     }
 }
@@ -143,16 +143,16 @@ void CloneLink(const CloneArrays& arrays, uint32_t parent, CloneSlot slot, uint3
 // that word in its copy until their copies exist.
 void CloneQueueValue(CloneStack& stack, const _snode& from, _snode& to, uint32_t copy) {
     switch (NodeValueWord(from.type)) {
-    case ValueWord::None:
-    case ValueWord::Number:
-    case ValueWord::Text:
-    case ValueWord::Real:
+    case ValueWord::NONE:
+    case ValueWord::NUMBER:
+    case ValueWord::TEXT:
+    case ValueWord::REAL:
         return;
-    case ValueWord::NodeIndex:
+    case ValueWord::NODE_INDEX:
         to.value = 0;
-        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::Value);
+        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::VALUE);
         return;
-    case ValueWord::Loop: {
+    case ValueWord::LOOP: {
         to.value = 0;
         // A loop node made with the generic Snode has no record: neither has its copy.
         const auto* loop = reinterpret_cast<const _siter*>(from.value);
@@ -160,7 +160,7 @@ void CloneQueueValue(CloneStack& stack, const _snode& from, _snode& to, uint32_t
             return;
         for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
             CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
-        CloneStackPush(stack, 0, copy, CloneSlot::LoopRecord);
+        CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
         return;
     }
     }
@@ -190,8 +190,8 @@ __attribute__((always_inline)) inline uint32_t CloneNode(CloneStack& stack, Clon
     std::memcpy(&to.flags, &from.flags, CLONE_COPIED_TAIL_BYTES);
     if (CLONE_REFERS[from.type])
         CloneQueueValue(stack, from, to, copy);
-    CloneStackPushReference(stack, from.next, copy, CloneSlot::Next);
-    CloneStackPushReference(stack, from.right, copy, CloneSlot::Right);
+    CloneStackPushReference(stack, from.next, copy, CloneSlot::NEXT);
+    CloneStackPushReference(stack, from.right, copy, CloneSlot::RIGHT);
     left = from.left;
     return copy;
 }
@@ -201,7 +201,7 @@ __attribute__((always_inline)) inline uint32_t CloneNode(CloneStack& stack, Clon
 bool CloneStackPopWork(CloneStack& stack, const CloneArrays& arrays, ClonePending& work) {
     while (!HostStackEmpty(stack)) {
         work = HostStackPop(stack);
-        if (work.slot != CloneSlot::LoopRecord)
+        if (work.slot != CloneSlot::LOOP_RECORD)
             return true;
         arrays.to[work.parent].value = reinterpret_cast<intptr_t>(SiterNew());
     }

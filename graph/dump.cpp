@@ -19,15 +19,15 @@ namespace {
 
 // The one piece after the head that a node type shows, if any.
 enum class DumpPiece : uint8_t {
-    None,
-    Operand,  // EXPRESSION: the node index it holds
-    Name,     // a name text
-    Real,     // the double of its REAL64 record
-    Integer,  // a signed integer
-    Text,     // a literal text
-    Constant, // NIL: whether the constant flag is set
-    Loop,     // the loop record's four shown indices
-    Class,    // CLASSPRE: the node index it holds
+    NONE,
+    OPERAND,  // EXPRESSION: the node index it holds
+    NAME,     // a name text
+    REAL,     // the double of its REAL64 record
+    INTEGER,  // a signed integer
+    TEXT,     // a literal text
+    CONSTANT, // NIL: whether the constant flag is set
+    LOOP,     // the loop record's four shown indices
+    CLASS,    // CLASSPRE: the node index it holds
 };
 
 struct TypePiece {
@@ -37,12 +37,12 @@ struct TypePiece {
 
 // Every type that shows more than the head; all others show the head only.
 constexpr TypePiece TYPE_PIECES[] = {
-    {NODE_EXPRESSION, DumpPiece::Operand},   {NODE_IDENTIFIER, DumpPiece::Name},
-    {NODE_FUNCTION, DumpPiece::Name},        {NODE_METHOD, DumpPiece::Name},
-    {NODE_CLASSMETHOD, DumpPiece::Name},     {NODE_REAL, DumpPiece::Real},
-    {NODE_INTEGER, DumpPiece::Integer},      {NODE_STRING, DumpPiece::Text},
-    {NODE_NIL, DumpPiece::Constant},         {NODE_FOR_ITERATION, DumpPiece::Loop},
-    {NODE_WHILE_ITERATION, DumpPiece::Loop}, {NODE_CLASSPRE, DumpPiece::Class},
+    {NODE_EXPRESSION, DumpPiece::OPERAND},   {NODE_IDENTIFIER, DumpPiece::NAME},
+    {NODE_FUNCTION, DumpPiece::NAME},        {NODE_METHOD, DumpPiece::NAME},
+    {NODE_CLASSMETHOD, DumpPiece::NAME},     {NODE_REAL, DumpPiece::REAL},
+    {NODE_INTEGER, DumpPiece::INTEGER},      {NODE_STRING, DumpPiece::TEXT},
+    {NODE_NIL, DumpPiece::CONSTANT},         {NODE_FOR_ITERATION, DumpPiece::LOOP},
+    {NODE_WHILE_ITERATION, DumpPiece::LOOP}, {NODE_CLASSPRE, DumpPiece::CLASS},
 };
 
 using PieceTable = std::array<DumpPiece, NODETYPE_COUNT>;
@@ -60,22 +60,22 @@ constexpr PieceTable PIECE_OF_TYPE = PieceTableOf();
 // says the type's value word holds, so no pointer is followed that is not one.
 constexpr bool PieceReads(DumpPiece piece, ValueWord value) {
     switch (piece) {
-    case DumpPiece::None:
+    case DumpPiece::NONE:
         return true;
-    case DumpPiece::Operand:
-    case DumpPiece::Class:
-        return value == ValueWord::NodeIndex;
-    case DumpPiece::Name:
-    case DumpPiece::Text:
-        return value == ValueWord::Text;
-    case DumpPiece::Real:
-        return value == ValueWord::Real;
-    case DumpPiece::Integer:
-        return value == ValueWord::Number;
-    case DumpPiece::Constant:
-        return value == ValueWord::None;
-    case DumpPiece::Loop:
-        return value == ValueWord::Loop;
+    case DumpPiece::OPERAND:
+    case DumpPiece::CLASS:
+        return value == ValueWord::NODE_INDEX;
+    case DumpPiece::NAME:
+    case DumpPiece::TEXT:
+        return value == ValueWord::TEXT;
+    case DumpPiece::REAL:
+        return value == ValueWord::REAL;
+    case DumpPiece::INTEGER:
+        return value == ValueWord::NUMBER;
+    case DumpPiece::CONSTANT:
+        return value == ValueWord::NONE;
+    case DumpPiece::LOOP:
+        return value == ValueWord::LOOP;
     }
     return false;
 }
@@ -91,7 +91,7 @@ static_assert(PiecesFitValueWords(), "every piece reads the value word its type 
 
 // A code outside the enumeration shows the head only.
 DumpPiece DumpPieceOf(uint8_t type) {
-    return type < NODETYPE_COUNT ? PIECE_OF_TYPE[type] : DumpPiece::None;
+    return type < NODETYPE_COUNT ? PIECE_OF_TYPE[type] : DumpPiece::NONE;
 }
 
 // What a null text pointer prints as: the C libraries' own rendering, given
@@ -151,34 +151,34 @@ void DumpHead(const _snode& node, uint32_t index) {
 // (or, for a loop record, prints nothing) instead of being followed.
 void DumpValue(const _snode& node) {
     switch (DumpPieceOf(node.type)) {
-    case DumpPiece::None:
+    case DumpPiece::NONE:
         return;
-    case DumpPiece::Operand:
+    case DumpPiece::OPERAND:
         std::printf(" op: %3ld", DumpLong(node.value));
         return;
-    case DumpPiece::Name:
+    case DumpPiece::NAME:
         std::printf(" name: %s", DumpText(node.value));
         return;
-    case DumpPiece::Real:
+    case DumpPiece::REAL:
         DumpReal(reinterpret_cast<const REAL64*>(node.value));
         return;
-    case DumpPiece::Integer:
+    case DumpPiece::INTEGER:
         std::printf(" v: %d", static_cast<int>(node.value));
         return;
-    case DumpPiece::Text:
+    case DumpPiece::TEXT:
         std::printf(" v: %s", DumpText(node.value));
         return;
-    case DumpPiece::Constant:
+    case DumpPiece::CONSTANT:
         std::printf("%s", (node.flags & SNODE_CONSTANT) != 0 ? " CONST" : " impl.");
         return;
-    case DumpPiece::Loop: {
+    case DumpPiece::LOOP: {
         const auto* loop = reinterpret_cast<const _siter*>(node.value);
         if (loop != nullptr)
             std::printf("\tinit:%3ld test:%3ld step:%3ld body:%3ld", DumpLong(loop->init),
                         DumpLong(loop->test), DumpLong(loop->step), DumpLong(loop->body));
         return;
     }
-    case DumpPiece::Class:
+    case DumpPiece::CLASS:
         std::printf(" class:%3ld", DumpLong(node.value));
         return;
     }

@@ -23,8 +23,6 @@ static_assert(SGRAPH_GROW_STEP == 256 * 1024 / 36,
 constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
 // Capacity of the pragma vector each graph carries.
 constexpr unsigned long SGRAPH_PRAGMA_CAPACITY = 12;
-// The library's version: 1.90 build 331.
-constexpr unsigned long QORGRAPH_VERSION = 0x015A014BUL;
 
 // The node at `index`. Creating a node may move the array: never keep the
 // reference across a call that can create nodes; ask again.
@@ -39,7 +37,21 @@ inline _siter* SnodeLoop(_sgraph* graph, unsigned long index) {
 
 // True for the node types whose value word is a loop record the graph owns.
 inline bool SnodeOwnsLoop(uint8_t type) {
-    return NodeValueWord(type) == ValueWord::Loop;
+    return NodeValueWord(type) == ValueWord::LOOP;
+}
+
+// A fresh loop record with all five indices 0, owned by the caller.
+_siter* SiterNew();
+// Releases a loop record of SiterNew's (null: nothing).
+void SiterDelete(_siter* loop);
+
+// Releases the loop record node `index` owns, if its type owns one: the one
+// place a loop record goes (reset, deletion, a node overwritten by a
+// constant). The value word is left for the caller to overwrite. The type
+// test is inline: a reset asks it of every node.
+inline void SnodeReleaseLoop(_sgraph* graph, unsigned long index) {
+    if (SnodeOwnsLoop(SnodeAt(graph, index).type))
+        SiterDelete(SnodeLoop(graph, index));
 }
 
 // Enlarges the node array by `step` records; contents and indices are kept.
@@ -100,9 +112,6 @@ inline unsigned long SnodeOperatorOver(_sgraph* graph, int op, unsigned long lef
 // A STRING node for `text` without any character-set conversion: the folder's
 // constructor for texts it computed and interned itself.
 unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line);
-
-// A fresh loop record with all five indices 0, owned by the caller.
-_siter* SiterNew();
 
 #pragma GCC visibility pop
 

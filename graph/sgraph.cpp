@@ -4,16 +4,26 @@
 
 #include "host/alloc.h"
 
+#include "qorgraph_version.h"
+
 #include <algorithm>
 
 namespace {
 
+// The word the version export answers: the major version in the top byte,
+// the minor version in the next, the build in the low 16 bits, from the
+// project's version.
+static_assert(QORGRAPH_VERSION_MAJOR <= 0xFF && QORGRAPH_VERSION_MINOR <= 0xFF &&
+                  QORGRAPH_VERSION_BUILD <= 0xFFFF,
+              "each part of the version fits its field of the version word");
+constexpr unsigned long QORGRAPH_VERSION = (QORGRAPH_VERSION_MAJOR * 0x1000000UL) |
+                                           (QORGRAPH_VERSION_MINOR * 0x10000UL) |
+                                           QORGRAPH_VERSION_BUILD;
+
 // Releases the loop records of the nodes in use, before the array goes.
 void SgraphReleaseLoops(_sgraph* graph) {
-    for (uint32_t i = 0; i < graph->count; ++i) {
-        if (SnodeOwnsLoop(SnodeAt(graph, i).type))
-            ndbgfree(SnodeLoop(graph, i));
-    }
+    for (uint32_t i = 0; i < graph->count; ++i)
+        SnodeReleaseLoop(graph, i);
 }
 
 } // namespace
@@ -27,6 +37,10 @@ _siter* SiterNew() {
     auto* loop = HostAllocRecord<_siter>();
     *loop = _siter{};
     return loop;
+}
+
+void SiterDelete(_siter* loop) {
+    ndbgfree(loop);
 }
 
 extern "C" {
@@ -52,9 +66,8 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
     // One pass: each loop record is released as its node is cleared, so the
     // array is walked once however large it is.
     for (uint32_t i = 0; i < graph->count; ++i) {
+        SnodeReleaseLoop(graph, i);
         _snode& node = SnodeAt(graph, i);
-        if (SnodeOwnsLoop(node.type))
-            ndbgfree(SnodeLoop(graph, i));
         node.type = NODE_UNDEFINED;
         node.value = 0;
         node.right = 0;

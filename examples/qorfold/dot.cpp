@@ -14,40 +14,40 @@ const char* const MARKED_COLOUR = "gold";
 const char* const CONSTANT_COLOUR = "lightblue";
 
 // What a node's value word holds.
-enum ValueWord {
-    WORD_NONE,   // nothing the picture shows
-    WORD_NUMBER, // a number: an integer, a truth value, an operator code
-    WORD_TEXT,   // a text pointer: a literal text or a name
-    WORD_REAL,   // a pointer to a REAL64 record
-    WORD_NODE,   // a node index
-    WORD_LOOP    // a pointer to the loop record
+enum class ValueWord {
+    NONE,   // nothing the picture shows
+    NUMBER, // a number: an integer, a truth value, an operator code
+    TEXT,   // a text pointer: a literal text or a name
+    REAL,   // a pointer to a REAL64 record
+    NODE,   // a node index
+    LOOP    // a pointer to the loop record
 };
 
 struct ValueWordUse {
     NODETYPE type;
     ValueWord word;
-    const char* label; // WORD_NODE: the label of the edge to the node it names
+    const char* label; // ValueWord::NODE: the label of the edge to the node it names
 };
 
 // The node types whose value word the picture shows or follows.
 const ValueWordUse VALUE_WORDS[] = {
-    {NODE_IDENTIFIER, WORD_TEXT, nullptr},
-    {NODE_FUNCTION, WORD_TEXT, nullptr},
-    {NODE_METHOD, WORD_TEXT, nullptr},
-    {NODE_CLASSMETHOD, WORD_TEXT, nullptr},
-    {NODE_STRING, WORD_TEXT, nullptr},
-    {NODE_INTEGER, WORD_NUMBER, nullptr},
-    {NODE_BOOLEAN, WORD_NUMBER, nullptr},
-    {NODE_OPERATOR, WORD_NUMBER, nullptr},
-    {NODE_REAL, WORD_REAL, nullptr},
-    {NODE_EXPRESSION, WORD_NODE, "op"},
-    {NODE_CLASSPRE, WORD_NODE, "class"},
-    {NODE_MACROEXPRESSION, WORD_NODE, "value"},
-    {NODE_IF_FUNCALL, WORD_NODE, "value"},
-    {NODE_IF, WORD_NODE, "value"},
-    {NODE_SEQUENCE_RECOVER, WORD_NODE, "value"},
-    {NODE_FOR_ITERATION, WORD_LOOP, nullptr},
-    {NODE_WHILE_ITERATION, WORD_LOOP, nullptr},
+    {NODE_IDENTIFIER, ValueWord::TEXT, nullptr},
+    {NODE_FUNCTION, ValueWord::TEXT, nullptr},
+    {NODE_METHOD, ValueWord::TEXT, nullptr},
+    {NODE_CLASSMETHOD, ValueWord::TEXT, nullptr},
+    {NODE_STRING, ValueWord::TEXT, nullptr},
+    {NODE_INTEGER, ValueWord::NUMBER, nullptr},
+    {NODE_BOOLEAN, ValueWord::NUMBER, nullptr},
+    {NODE_OPERATOR, ValueWord::NUMBER, nullptr},
+    {NODE_REAL, ValueWord::REAL, nullptr},
+    {NODE_EXPRESSION, ValueWord::NODE, "op"},
+    {NODE_CLASSPRE, ValueWord::NODE, "class"},
+    {NODE_MACROEXPRESSION, ValueWord::NODE, "value"},
+    {NODE_IF_FUNCALL, ValueWord::NODE, "value"},
+    {NODE_IF, ValueWord::NODE, "value"},
+    {NODE_SEQUENCE_RECOVER, ValueWord::NODE, "value"},
+    {NODE_FOR_ITERATION, ValueWord::LOOP, nullptr},
+    {NODE_WHILE_ITERATION, ValueWord::LOOP, nullptr},
 };
 
 // The one place the writer learns what a node type keeps in its value word;
@@ -57,7 +57,7 @@ ValueWordUse ValueWordOf(uint8_t type) {
         if (entry.type == type)
             return entry;
     }
-    return ValueWordUse{NODE_UNDEFINED, WORD_NONE, nullptr};
+    return ValueWordUse{NODE_UNDEFINED, ValueWord::NONE, nullptr};
 }
 
 // A node's outgoing references: where they go and how they are drawn.
@@ -77,9 +77,9 @@ std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
         {node.next, "dashed", nullptr},
     };
     const ValueWordUse use = ValueWordOf(node.type);
-    if (use.word == WORD_NODE)
+    if (use.word == ValueWord::NODE)
         edges.push_back({static_cast<unsigned long>(node.value), "dotted", use.label});
-    if (use.word == WORD_LOOP) {
+    if (use.word == ValueWord::LOOP) {
         const _siter loop = *LoopAt(graph, index);
         edges.push_back({loop.init, "dotted", "init"});
         edges.push_back({loop.test, "dotted", "test"});
@@ -97,13 +97,13 @@ std::string ValueText(_sgraph* graph, unsigned long index) {
     if (node.type == NODE_NIL)
         return (node.flags & SNODE_CONSTANT) != 0 ? "CONST" : "impl.";
     const ValueWord word = ValueWordOf(node.type).word;
-    if (word == WORD_TEXT) {
+    if (word == ValueWord::TEXT) {
         const char* text = reinterpret_cast<const char*>(node.value);
         return node.type == NODE_STRING ? QuotedText(text) : text;
     }
-    if (word == WORD_REAL)
+    if (word == ValueWord::REAL)
         return RealText(*reinterpret_cast<const REAL64*>(node.value));
-    if (word != WORD_NUMBER)
+    if (word != ValueWord::NUMBER)
         return "";
     if (node.type == NODE_BOOLEAN)
         return node.value != 0 ? "true" : "false";

@@ -21,11 +21,11 @@
 
 namespace {
 
-enum PendingKind {
-    PENDING_PREFIX, // a prefix operator waiting for its operand
-    PENDING_BINARY, // a binary operator waiting for its right operand
-    PENDING_PAREN,  // an open parenthesis
-    PENDING_CALL    // an open call: its name node and the arguments so far
+enum class PendingKind {
+    PREFIX, // a prefix operator waiting for its operand
+    BINARY, // a binary operator waiting for its right operand
+    PAREN,  // an open parenthesis
+    CALL    // an open call: its name node and the arguments so far
 };
 
 struct Pending {
@@ -44,7 +44,9 @@ struct Stacks {
 
 // The spelling of the current token when it can be an operator.
 const char* OperatorText(const Parser& p) {
-    return p.token.kind == TOKEN_PUNCT || p.token.kind == TOKEN_KEYWORD ? p.token.text.c_str() : "";
+    return p.token.kind == TokenKind::PUNCT || p.token.kind == TokenKind::KEYWORD
+               ? p.token.text.c_str()
+               : "";
 }
 
 unsigned long PopOperand(Stacks& stacks) {
@@ -60,7 +62,7 @@ void Apply(Parser& p, Stacks& stacks) {
     stacks.pending.pop_back();
     DiagnosticLine(top.line);
     unsigned long node = 0;
-    if (top.kind == PENDING_PREFIX) {
+    if (top.kind == PendingKind::PREFIX) {
         const unsigned long operand = PopOperand(stacks);
         node = BuildUnaryOperation(p.fe.graph, top.op->code, operand);
     } else {
@@ -79,14 +81,14 @@ bool AppliesBefore(const Stacks& stacks, Level level) {
     if (stacks.pending.empty())
         return false;
     const Pending& top = stacks.pending.back();
-    if (top.kind != PENDING_PREFIX && top.kind != PENDING_BINARY)
+    if (top.kind != PendingKind::PREFIX && top.kind != PendingKind::BINARY)
         return false;
-    return level == LEVEL_POWER ? top.op->level > level : top.op->level >= level;
+    return level == Level::POWER ? top.op->level > level : top.op->level >= level;
 }
 
 // Applies every operator down to the nearest open parenthesis or call.
 void ApplyAll(Parser& p, Stacks& stacks) {
-    while (AppliesBefore(stacks, LEVEL_OR))
+    while (AppliesBefore(stacks, Level::OR))
         Apply(p, stacks);
 }
 
@@ -136,7 +138,8 @@ unsigned long IntegerLiteral(Parser& p, Stacks& stacks) {
     const Token& token = p.token;
     if (token.integer <= INT32_MAX)
         return SnodeInteger(p.fe.graph, static_cast<int>(token.integer), token.line);
-    const bool negated = !stacks.pending.empty() && stacks.pending.back().kind == PENDING_PREFIX &&
+    const bool negated = !stacks.pending.empty() &&
+                         stacks.pending.back().kind == PendingKind::PREFIX &&
                          stacks.pending.back().op->code == OP_UNARY_MINUS;
     if (!negated)
         throw SourceError{token.line, "the integer " + token.text + " is out of range"};
@@ -150,12 +153,12 @@ unsigned long Literal(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token& token = p.token;
     unsigned long node = 0;
-    if (token.kind == TOKEN_INTEGER) {
+    if (token.kind == TokenKind::INTEGER) {
         node = IntegerLiteral(p, stacks);
-    } else if (token.kind == TOKEN_REAL) {
+    } else if (token.kind == TokenKind::REAL) {
         fe.reals.push_back(token.real);
         node = SnodeReal(fe.graph, &fe.reals.back(), token.line);
-    } else if (token.kind == TOKEN_STRING) {
+    } else if (token.kind == TokenKind::STRING) {
         node = SnodeString(fe.graph, KeepText(fe, token.text), token.line);
     } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
         node = SnodeBoolean(fe.graph, IsKeyword(p, "true") ? 1 : 0, token.line);
@@ -179,18 +182,18 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
         const int line = p.token.line;
         const OperatorSpelling* prefix = PrefixBySpelling(OperatorText(p));
         if (prefix && prefix->level >= weakest) {
-            stacks.pending.push_back(Pending{PENDING_PREFIX, prefix, line, 0, 0, 0});
+            stacks.pending.push_back(Pending{PendingKind::PREFIX, prefix, line, 0, 0, 0});
             weakest = prefix->level;
             Advance(p);
             continue;
         }
         if (IsPunct(p, "(")) {
-            stacks.pending.push_back(Pending{PENDING_PAREN, nullptr, line, 0, 0, 0});
-            weakest = LEVEL_OR;
+            stacks.pending.push_back(Pending{PendingKind::PAREN, nullptr, line, 0, 0, 0});
+            weakest = Level::OR;
             Advance(p);
             continue;
         }
-        if (p.token.kind == TOKEN_NAME) {
+        if (p.token.kind == TokenKind::NAME) {
             const std::string name = p.token.text;
             Advance(p);
             if (!IsPunct(p, "(")) {
@@ -198,14 +201,14 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
                 return;
             }
             const unsigned long nameNode = SnodeIdentifier(p.fe.graph, KeepText(p.fe, name), line);
-            stacks.pending.push_back(Pending{PENDING_CALL, nullptr, line, nameNode, 0, 0});
+            stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, 0, 0});
             Advance(p);
             if (IsPunct(p, ")")) {
                 Advance(p);
                 CloseCall(p, stacks);
                 return;
             }
-            weakest = LEVEL_OR;
+            weakest = Level::OR;
             continue;
         }
         const unsigned long literal = Literal(p, stacks);
@@ -220,7 +223,7 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
 
 unsigned long ParseExpression(Parser& p) {
     Stacks stacks;
-    Level weakest = LEVEL_OR;
+    Level weakest = Level::OR;
     for (;;) {
         ParseOperand(p, stacks, weakest);
         // Where an operator may come: binary operators continue the
@@ -229,33 +232,33 @@ unsigned long ParseExpression(Parser& p) {
             if (const OperatorSpelling* binary = BinaryBySpelling(OperatorText(p))) {
                 while (AppliesBefore(stacks, binary->level))
                     Apply(p, stacks);
-                stacks.pending.push_back(Pending{PENDING_BINARY, binary, p.token.line, 0, 0, 0});
-                weakest = binary->level == LEVEL_POWER ? LEVEL_PREFIX
-                                                       : static_cast<Level>(binary->level + 1);
+                stacks.pending.push_back(
+                    Pending{PendingKind::BINARY, binary, p.token.line, 0, 0, 0});
+                weakest = binary->level == Level::POWER ? Level::PREFIX : LevelAbove(binary->level);
                 Advance(p);
                 break;
             }
             ApplyAll(p, stacks);
             const PendingKind open =
-                stacks.pending.empty() ? PENDING_BINARY : stacks.pending.back().kind;
-            if (open == PENDING_PAREN && IsPunct(p, ")")) {
+                stacks.pending.empty() ? PendingKind::BINARY : stacks.pending.back().kind;
+            if (open == PendingKind::PAREN && IsPunct(p, ")")) {
                 stacks.pending.pop_back();
                 Advance(p);
                 continue;
             }
-            if (open == PENDING_CALL && IsPunct(p, ")")) {
+            if (open == PendingKind::CALL && IsPunct(p, ")")) {
                 TakeArgument(p, stacks);
                 Advance(p);
                 CloseCall(p, stacks);
                 continue;
             }
-            if (open == PENDING_CALL && IsPunct(p, ",")) {
+            if (open == PendingKind::CALL && IsPunct(p, ",")) {
                 TakeArgument(p, stacks);
                 Advance(p);
-                weakest = LEVEL_OR;
+                weakest = Level::OR;
                 break;
             }
-            if (open == PENDING_PAREN || open == PENDING_CALL)
+            if (open == PendingKind::PAREN || open == PendingKind::CALL)
                 Fail(p, "')'");
             return stacks.operands.back();
         }

@@ -80,7 +80,7 @@ void LexNumber(Lexer& lexer, Token& token) {
         ++lexer.pos;
     const size_t digits = lexer.pos - begin;
     if (Peek(lexer) != '.') {
-        token.kind = TOKEN_INTEGER;
+        token.kind = TokenKind::INTEGER;
         token.text = lexer.source->substr(begin, digits);
         int64_t value = 0;
         for (char c : token.text) {
@@ -102,7 +102,7 @@ void LexNumber(Lexer& lexer, Token& token) {
         ++lexer.pos;
     }
     const size_t decimals = lexer.pos - fraction;
-    token.kind = TOKEN_REAL;
+    token.kind = TokenKind::REAL;
     token.text = lexer.source->substr(begin, lexer.pos - begin);
     if (decimals == 0)
         throw SourceError{token.line,
@@ -120,7 +120,7 @@ void LexNumber(Lexer& lexer, Token& token) {
 // A string in double quotes on one line. Escapes: \" \\ and \xHH; a zero
 // byte cannot be written, since node texts end at the first zero.
 void LexString(Lexer& lexer, Token& token) {
-    token.kind = TOKEN_STRING;
+    token.kind = TokenKind::STRING;
     ++lexer.pos;
     for (;;) {
         if (AtEnd(lexer) || Peek(lexer) == '\n')
@@ -161,10 +161,10 @@ void LexWord(Lexer& lexer, Token& token) {
     std::string lower = token.text;
     for (char& c : lower)
         c = LowerAscii(c);
-    token.kind = TOKEN_NAME;
+    token.kind = TokenKind::NAME;
     for (const char* keyword : KEYWORDS) {
         if (lower == keyword) {
-            token.kind = TOKEN_KEYWORD;
+            token.kind = TokenKind::KEYWORD;
             token.text = lower;
         }
     }
@@ -175,7 +175,7 @@ void LexPunctuation(Lexer& lexer, Token& token) {
     for (const char* punct : PUNCTUATION) {
         const size_t length = std::strlen(punct);
         if (lexer.source->compare(lexer.pos, length, punct) == 0) {
-            token.kind = TOKEN_PUNCT;
+            token.kind = TokenKind::PUNCT;
             token.text = punct;
             lexer.pos += length;
             return;
@@ -213,7 +213,7 @@ Token LexerNext(Lexer& lexer) {
     if (c == '\n') {
         ++lexer.pos;
         ++lexer.line;
-        token.kind = TOKEN_NEWLINE;
+        token.kind = TokenKind::NEWLINE;
     } else if (IsDigit(c)) {
         LexNumber(lexer, token);
     } else if (c == '"') {
@@ -228,17 +228,17 @@ Token LexerNext(Lexer& lexer) {
 
 std::string TokenDescription(const Token& token) {
     switch (token.kind) {
-    case TOKEN_END:
+    case TokenKind::END:
         return "the end of the source";
-    case TOKEN_NEWLINE:
+    case TokenKind::NEWLINE:
         return "the end of the line";
-    case TOKEN_STRING:
+    case TokenKind::STRING:
         return "a string";
-    case TOKEN_INTEGER:
-    case TOKEN_REAL:
-    case TOKEN_NAME:
-    case TOKEN_KEYWORD:
-    case TOKEN_PUNCT:
+    case TokenKind::INTEGER:
+    case TokenKind::REAL:
+    case TokenKind::NAME:
+    case TokenKind::KEYWORD:
+    case TokenKind::PUNCT:
         break;
     }
     return "'" + QuotedSource(token.text) + "'";

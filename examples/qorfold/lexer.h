@@ -15,23 +15,23 @@ struct SourceError {
     std::string message;
 };
 
-enum TokenKind {
-    TOKEN_END,     // no more source
-    TOKEN_NEWLINE, // ends a statement, as `;` does
-    TOKEN_INTEGER,
-    TOKEN_REAL,
-    TOKEN_STRING,
-    TOKEN_NAME,
-    TOKEN_KEYWORD, // text in lower case: the language ignores the case of words
-    TOKEN_PUNCT    // operators and punctuation, text as written
+enum class TokenKind {
+    END,     // no more source
+    NEWLINE, // ends a statement, as `;` does
+    INTEGER,
+    REAL,
+    STRING,
+    NAME,
+    KEYWORD, // text in lower case: the language ignores the case of words
+    PUNCT    // operators and punctuation, text as written
 };
 
 struct Token {
-    TokenKind kind = TOKEN_END;
+    TokenKind kind = TokenKind::END;
     std::string text; // spelling; for a STRING the bytes it stands for
     int line = 1;
-    int64_t integer = 0; // TOKEN_INTEGER: 0 to 2^31 (the parser takes 2^31 only negated)
-    REAL64 real = {};    // TOKEN_REAL: value, integer digits and decimals as written
+    int64_t integer = 0; // TokenKind::INTEGER: 0 to 2^31 (the parser takes 2^31 only negated)
+    REAL64 real = {};    // TokenKind::REAL: value, integer digits and decimals as written
 };
 
 struct Lexer {

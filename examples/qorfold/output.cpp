@@ -37,11 +37,11 @@ Level NodeLevel(_sgraph* graph, unsigned long index) {
             return op->level;
     }
     if (node->type == NODE_INTEGER && static_cast<int32_t>(node->value) < 0)
-        return LEVEL_PREFIX;
+        return Level::PREFIX;
     if (node->type == NODE_REAL &&
         std::signbit(reinterpret_cast<const REAL64*>(node->value)->value))
-        return LEVEL_PREFIX;
-    return LEVEL_PRIMARY;
+        return Level::PREFIX;
+    return Level::PRIMARY;
 }
 
 // The prefix operator an OPERATOR node shows: it has no right child and a
@@ -53,11 +53,11 @@ const OperatorSpelling* PrefixOf(const _snode& node) {
 // The levels the operands of a binary operator must bind at: left operands
 // group to the left, the power's to the right.
 Level LeftContext(const OperatorSpelling& binary) {
-    return binary.level == LEVEL_POWER ? LEVEL_PRIMARY : binary.level;
+    return binary.level == Level::POWER ? Level::PRIMARY : binary.level;
 }
 
 Level RightContext(const OperatorSpelling& binary) {
-    return binary.level == LEVEL_POWER ? LEVEL_PREFIX : static_cast<Level>(binary.level + 1);
+    return binary.level == Level::POWER ? Level::PREFIX : LevelAbove(binary.level);
 }
 
 // Whether the node's text, printed where `context` binds, starts with a
@@ -97,7 +97,7 @@ Piece NodePiece(unsigned long index, Level context) {
 }
 
 Piece TextPiece(const char* text) {
-    return Piece{0, LEVEL_PRIMARY, text};
+    return Piece{0, Level::PRIMARY, text};
 }
 
 // An OPERATOR node: prefix when it has no right child and a prefix code,
@@ -116,9 +116,9 @@ void PushOperator(std::string& out, std::vector<Piece>& pieces, _sgraph* graph,
     if (!binary) {
         out += Format("op%d(", code);
         pieces.push_back(TextPiece(")"));
-        pieces.push_back(NodePiece(node.right, LEVEL_OR));
+        pieces.push_back(NodePiece(node.right, Level::OR));
         pieces.push_back(TextPiece(", "));
-        pieces.push_back(NodePiece(node.left, LEVEL_OR));
+        pieces.push_back(NodePiece(node.left, Level::OR));
         return;
     }
     pieces.push_back(NodePiece(node.right, RightContext(*binary)));
@@ -138,7 +138,7 @@ void PushCall(std::string& out, std::vector<Piece>& pieces, _sgraph* graph, cons
         arguments.push_back(arg);
     pieces.push_back(TextPiece(")"));
     for (size_t i = arguments.size(); i-- > 0;) {
-        pieces.push_back(NodePiece(arguments[i], LEVEL_OR));
+        pieces.push_back(NodePiece(arguments[i], Level::OR));
         if (i > 0)
             pieces.push_back(TextPiece(", "));
     }
@@ -147,7 +147,7 @@ void PushCall(std::string& out, std::vector<Piece>& pieces, _sgraph* graph, cons
 // The expression from `root` as source text, in parentheses wherever a node
 // binds more loosely than its place demands.
 void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
-    std::vector<Piece> pieces{NodePiece(root, LEVEL_OR)};
+    std::vector<Piece> pieces{NodePiece(root, Level::OR)};
     while (!pieces.empty()) {
         const Piece piece = pieces.back();
         pieces.pop_back();

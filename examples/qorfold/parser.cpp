@@ -30,7 +30,7 @@ struct Block {
 
 // A statement ends at a line end or at `;`.
 bool IsSeparator(const Parser& p) {
-    return p.token.kind == TOKEN_NEWLINE || IsPunct(p, ";");
+    return p.token.kind == TokenKind::NEWLINE || IsPunct(p, ";");
 }
 
 // Takes the keyword the grammar requires here, or fails.
@@ -42,7 +42,7 @@ void ExpectKeyword(Parser& p, const char* text) {
 
 // Takes a name, or fails; answers its spelling.
 std::string ExpectName(Parser& p) {
-    if (p.token.kind != TOKEN_NAME)
+    if (p.token.kind != TokenKind::NAME)
         Fail(p, "a name");
     std::string name = p.token.text;
     Advance(p);
@@ -217,7 +217,7 @@ unsigned long ParseSimpleStatement(Parser& p) {
         return ParsePrint(p, line);
     if (IsKeyword(p, "const"))
         return ParseConst(p, line);
-    if (p.token.kind == TOKEN_NAME)
+    if (p.token.kind == TokenKind::NAME)
         return ParseAssignment(p, line);
     Fail(p, "a statement");
 }
@@ -229,11 +229,11 @@ void Advance(Parser& p) {
 }
 
 bool IsPunct(const Parser& p, const char* text) {
-    return p.token.kind == TOKEN_PUNCT && p.token.text == text;
+    return p.token.kind == TokenKind::PUNCT && p.token.text == text;
 }
 
 bool IsKeyword(const Parser& p, const char* text) {
-    return p.token.kind == TOKEN_KEYWORD && p.token.text == text;
+    return p.token.kind == TokenKind::KEYWORD && p.token.text == text;
 }
 
 void Fail(const Parser& p, const std::string& wanted) {
@@ -278,7 +278,7 @@ void ParseProgram(FrontEnd& fe, const std::string& source) {
         while (IsSeparator(p))
             Advance(p);
         const bool inLoop = blocks.size() > 1;
-        if (p.token.kind == TOKEN_END) {
+        if (p.token.kind == TokenKind::END) {
             if (inLoop)
                 Fail(p, "'end'");
             break;
@@ -297,7 +297,7 @@ void ParseProgram(FrontEnd& fe, const std::string& source) {
             Append(fe, blocks.back(), ParseSimpleStatement(p));
         }
         const bool endsBlock = blocks.size() > 1 && IsKeyword(p, "end");
-        if (!IsSeparator(p) && p.token.kind != TOKEN_END && !endsBlock)
+        if (!IsSeparator(p) && p.token.kind != TokenKind::END && !endsBlock)
             Fail(p, "the end of the statement");
     }
     fe.program = blocks.back().first;

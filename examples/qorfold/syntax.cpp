@@ -5,32 +5,51 @@
 
 namespace {
 
-const OperatorSpelling BINARY_OPERATORS[] = {
-    {"or", OP_OR, LEVEL_OR},
-    {"and", OP_AND, LEVEL_AND},
-    {"=", OP_EQUAL, LEVEL_COMPARE},
-    {"==", OP_EXACT_EQUAL, LEVEL_COMPARE},
-    {"!=", OP_NOT_EQUAL, LEVEL_COMPARE},
-    {"<", OP_LESS, LEVEL_COMPARE},
-    {">", OP_GREATER, LEVEL_COMPARE},
-    {"<=", OP_LESS_EQUAL, LEVEL_COMPARE},
-    {">=", OP_GREATER_EQUAL, LEVEL_COMPARE},
-    {"$", OP_DOLLAR, LEVEL_COMPARE},
-    {"+", OP_ADD, LEVEL_ADD},
-    {"-", OP_SUBTRACT, LEVEL_ADD},
-    {"*", OP_MULTIPLY, LEVEL_MULTIPLY},
-    {"/", OP_DIVIDE, LEVEL_MULTIPLY},
-    {"%", OP_MODULO, LEVEL_MULTIPLY},
-    {"**", OP_POWER, LEVEL_POWER},
+constexpr OperatorSpelling BINARY_OPERATORS[] = {
+    {"or", OP_OR, Level::OR},
+    {"and", OP_AND, Level::AND},
+    {"=", OP_EQUAL, Level::COMPARE},
+    {"==", OP_EXACT_EQUAL, Level::COMPARE},
+    {"!=", OP_NOT_EQUAL, Level::COMPARE},
+    {"<", OP_LESS, Level::COMPARE},
+    {">", OP_GREATER, Level::COMPARE},
+    {"<=", OP_LESS_EQUAL, Level::COMPARE},
+    {">=", OP_GREATER_EQUAL, Level::COMPARE},
+    {"$", OP_DOLLAR, Level::COMPARE},
+    {"+", OP_ADD, Level::ADD},
+    {"-", OP_SUBTRACT, Level::ADD},
+    {"*", OP_MULTIPLY, Level::MULTIPLY},
+    {"/", OP_DIVIDE, Level::MULTIPLY},
+    {"%", OP_MODULO, Level::MULTIPLY},
+    {"**", OP_POWER, Level::POWER},
     // Statements only: the parser never meets it inside an expression.
-    {":=", QORFOLD_ASSIGN, LEVEL_OR},
+    {":=", QORFOLD_ASSIGN, Level::OR},
 };
 
-const OperatorSpelling PREFIX_OPERATORS[] = {
-    {"not", OP_NOT, LEVEL_NOT},
-    {"+", OP_UNARY_PLUS, LEVEL_PREFIX},
-    {"-", OP_UNARY_MINUS, LEVEL_PREFIX},
+constexpr OperatorSpelling PREFIX_OPERATORS[] = {
+    {"not", OP_NOT, Level::NOT},
+    {"+", OP_UNARY_PLUS, Level::PREFIX},
+    {"-", OP_UNARY_MINUS, Level::PREFIX},
 };
+
+// The language spells every code the library folds.
+template <size_t N, size_t M>
+constexpr bool SpellsEach(const OperatorSpelling (&table)[N], const int (&codes)[M]) {
+    for (const int code : codes) {
+        bool found = false;
+        for (const OperatorSpelling& entry : table)
+            found = found || entry.code == code;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+constexpr int FOLDED_BINARY_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+constexpr int FOLDED_UNARY_CODES[] = {QOR_UNARY_OPERATOR_CODES};
+static_assert(SpellsEach(BINARY_OPERATORS, FOLDED_BINARY_CODES),
+              "a spelling for each code of QOR_BINARY_OPERATOR_CODES");
+static_assert(SpellsEach(PREFIX_OPERATORS, FOLDED_UNARY_CODES),
+              "a spelling for each code of QOR_UNARY_OPERATOR_CODES");
 
 template <size_t N>
 const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text) {

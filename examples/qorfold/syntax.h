@@ -11,18 +11,13 @@
 constexpr int QORFOLD_ASSIGN = '=';
 
 // Binding strength, weakest first. A prefix operator binds its operand at its
-// own level; a binary operator of LEVEL_POWER groups to the right.
-enum Level {
-    LEVEL_OR = 1,
-    LEVEL_AND,
-    LEVEL_NOT,
-    LEVEL_COMPARE,
-    LEVEL_ADD,
-    LEVEL_MULTIPLY,
-    LEVEL_PREFIX,
-    LEVEL_POWER,
-    LEVEL_PRIMARY
-};
+// own level; a binary operator of Level::POWER groups to the right.
+enum class Level { OR = 1, AND, NOT, COMPARE, ADD, MULTIPLY, PREFIX, POWER, PRIMARY };
+
+// The level that binds next tighter than `level` (not past PRIMARY).
+constexpr Level LevelAbove(Level level) {
+    return level == Level::PRIMARY ? level : static_cast<Level>(static_cast<int>(level) + 1);
+}
 
 struct OperatorSpelling {
     const char* text; // as written in the source

@@ -11,6 +11,23 @@
  *
  * Faults are reported through the host's Zm4Warning with the codes of
  * qorgraph/api.h; the operation is then built unfolded.
+ *
+ * Only constants fold: see SNODE_CONSTANT in qorgraph/graph.h for the flag
+ * words an operation's operands must carry.
+ *
+ * The floating-point state. A fold that computes on numbers (arithmetic,
+ * relations, unary minus, here or in SnodeConst's re-folding) runs with every
+ * exception masked and leaves the calling thread in the library's default
+ * state, whatever state it found:
+ * - on Windows i686 the x87 control word 0x0322: 64-bit precision, round to
+ *   nearest, the invalid, zero-divide, overflow and underflow traps unmasked,
+ *   no flag raised. A front end that computes with floating point itself
+ *   sets its own state again after such a call, or its next faulting
+ *   operation traps;
+ * - elsewhere the default environment (FE_DFL_ENV): every trap masked, no
+ *   flag raised, round to nearest.
+ * Folds of texts and truth values, and operations built unfolded, leave the
+ * state as they found it.
  */
 #ifndef QORGRAPH_FOLD_H
 #define QORGRAPH_FOLD_H
@@ -42,6 +59,16 @@ typedef enum QOROPERATOR {
     OP_UNARY_PLUS = 369,    /* unary + */
     OP_UNARY_MINUS = 370    /* unary - */
 } QOROPERATOR;
+
+/* The codes above as two lists, each in increasing order, to initialise an
+   array with ({QOR_BINARY_OPERATOR_CODES}): the codes BuildBinaryOperation
+   folds, and those BuildUnaryOperation folds. Every code above is in
+   exactly one of them. */
+#define QOR_BINARY_OPERATOR_CODES                                                                  \
+    OP_DOLLAR, OP_MODULO, OP_MULTIPLY, OP_ADD, OP_SUBTRACT, OP_DIVIDE, OP_LESS, OP_GREATER,        \
+        OP_POWER, OP_EXACT_EQUAL, OP_AND, OP_OR, OP_EQUAL, OP_NOT_EQUAL, OP_LESS_EQUAL,            \
+        OP_GREATER_EQUAL
+#define QOR_UNARY_OPERATOR_CODES OP_NOT, OP_UNARY_PLUS, OP_UNARY_MINUS
 
 /* The value word of the declaration node that SnodeConst makes. */
 #define SNODE_CONST_DECLARATION 0x2000

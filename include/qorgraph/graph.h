@@ -98,7 +98,13 @@ typedef enum NODETYPE {
 /* Number of node type codes (0 to 67). */
 #define NODETYPE_COUNT 68
 
-/* Flag-word bits the library sets and tests; every other bit is the front end's. */
+/* Flag-word bits the library sets and tests. The other bits are the front
+   end's, but they count in the folding gate: BuildBinaryOperation folds only
+   when the AND of its operands' flag words is exactly SNODE_CONSTANT (a
+   further bit set in both operands keeps the operation unfolded; one set in
+   only one of them does not), and BuildUnaryOperation only when its
+   operand's flag word is exactly SNODE_CONSTANT. A folded node's flag word is
+   exactly SNODE_CONSTANT. */
 #define SNODE_CONSTANT 0x10000u    /* a constant the folders may evaluate */
 #define SNODE_MARKED   0x20000000u /* set by the symbol table's marking */
 
@@ -167,8 +173,9 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph);
    texts or REAL64 records its nodes point to. `graph` is invalid afterwards. */
 QOR_API void QOR_CALL SgraphDelete(_sgraph* graph);
 
-/* The library's version, 22675787 (0x015A014B: 1.90 build 331). Exported as
-   _zm4GRAPHVersion@0 on Windows (stdcall), as zm4GRAPHVersion on ELF. */
+/* The library's version: the major version in the top byte, the minor
+   version in the next, the build in the low 16 bits. Exported as _zm4GRAPHVersion@0 on Windows (stdcall), as
+   zm4GRAPHVersion on ELF. */
 QOR_API unsigned long QOR_STDCALL zm4GRAPHVersion(void);
 
 /* Prints the graph on standard output, one line per node in index order. */

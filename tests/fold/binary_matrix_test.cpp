@@ -106,6 +106,16 @@ NODETYPE FoldedType(Outcome outcome) {
 
 using BinaryMatrix = FoldTest;
 
+// The table above has a row for each code the public lists name.
+TEST(BinaryMatrixRows, OneForEachListedCode) {
+    for (const int code : {QOR_BINARY_OPERATOR_CODES, QOR_UNARY_OPERATOR_CODES}) {
+        size_t rows = 0;
+        for (const Row& row : ROWS)
+            rows += row.code == code ? 1 : 0;
+        EXPECT_EQ(rows, 1u) << "code " << code;
+    }
+}
+
 TEST_F(BinaryMatrix, EveryCodeAgainstEveryKindOfPair) {
     for (const Row& row : ROWS) {
         for (const Pair& pair : PAIRS) {

@@ -53,9 +53,8 @@ constexpr OperandClass CLASSES[] = {
     {"sNaN", 0x7FF0000000000001, false, 0},
 };
 
-constexpr int BINARY_CODES[] = {36,  37,  42,  43,  45,  47,  60,  62,
-                                334, 343, 344, 345, 347, 348, 349, 350};
-constexpr int UNARY_CODES[] = {346, 369, 370};
+constexpr int BINARY_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+constexpr int UNARY_CODES[] = {QOR_UNARY_OPERATOR_CODES};
 
 // An operand of the table: a class given as a REAL or as an INTEGER.
 struct Operand {
@@ -169,10 +168,10 @@ struct RoundingCase {
 };
 
 constexpr RoundingCase ROUNDING_CASES[] = {
-    {43, 0x3FF0000000000000, 0x3CA0020000000000}, // 1 + (2^-53 + 2^-64)
-    {45, 0x3FF0000000000000, 0xBCA0020000000000}, // 1 - -(2^-53 + 2^-64)
-    {42, 0x3FF27365A6456BA5, 0x3FF63FDAF7759A4F},
-    {47, 0x3FFD226507F9AA36, 0x3FF22F7BC3A3929B},
+    {OP_ADD, 0x3FF0000000000000, 0x3CA0020000000000},      // 1 + (2^-53 + 2^-64)
+    {OP_SUBTRACT, 0x3FF0000000000000, 0xBCA0020000000000}, // 1 - -(2^-53 + 2^-64)
+    {OP_MULTIPLY, 0x3FF27365A6456BA5, 0x3FF63FDAF7759A4F},
+    {OP_DIVIDE, 0x3FFD226507F9AA36, 0x3FF22F7BC3A3929B},
 };
 
 // Ordinary powers, given as bits, each result checked against a

@@ -67,19 +67,19 @@ TEST(NodeTypeValueWords, EachTypeSaysWhatItsValueWordHolds) {
         std::set<int> types;
     };
     const Group groups[] = {
-        {ValueWord::Text,
+        {ValueWord::TEXT,
          {NODE_STRING, NODE_MACROSTRING, NODE_IDENTIFIER, NODE_MACROVAR, NODE_ARRAY, NODE_FUNCTION,
           NODE_STATIC_FUNCTION, NODE_CLASS, NODE_STATIC_CLASS, NODE_METHDEF, NODE_STATIC_METHDEF,
           NODE_CLASS_METHDEF, NODE_STATIC_CLASS_METHDEF, NODE_METHOD, NODE_CLASSMETHOD}},
-        {ValueWord::Number, {NODE_INTEGER, NODE_BOOLEAN, NODE_OPERATOR, NODE_VARDECL}},
-        {ValueWord::Real, {NODE_REAL}},
-        {ValueWord::NodeIndex,
+        {ValueWord::NUMBER, {NODE_INTEGER, NODE_BOOLEAN, NODE_OPERATOR, NODE_VARDECL}},
+        {ValueWord::REAL, {NODE_REAL}},
+        {ValueWord::NODE_INDEX,
          {NODE_MACROEXPRESSION, NODE_EXPRESSION, NODE_IF_FUNCALL, NODE_IF, NODE_SEQUENCE_RECOVER,
           NODE_CLASSPRE}},
-        {ValueWord::Loop, {NODE_FOR_ITERATION, NODE_WHILE_ITERATION}},
+        {ValueWord::LOOP, {NODE_FOR_ITERATION, NODE_WHILE_ITERATION}},
     };
     for (int code = 0; code < NODETYPE_COUNT; ++code) {
-        ValueWord expected = ValueWord::None;
+        ValueWord expected = ValueWord::NONE;
         for (const Group& group : groups) {
             if (group.types.count(code) != 0)
                 expected = group.value;
@@ -87,7 +87,7 @@ TEST(NodeTypeValueWords, EachTypeSaysWhatItsValueWordHolds) {
         EXPECT_EQ(NodeValueWord(code), expected) << SnodeType2String(static_cast<NODETYPE>(code));
     }
     for (unsigned code = NODETYPE_COUNT; code <= 255; ++code)
-        EXPECT_EQ(NodeValueWord(code), ValueWord::None) << "code " << code;
+        EXPECT_EQ(NodeValueWord(code), ValueWord::NONE) << "code " << code;
 }
 
 } // namespace

@@ -1,26 +1,15 @@
 # The ABI version of each shared library in DIR (ELF): the file
 # lib<name>.so.<version>, whose SONAME is lib<name>.so.<major>, with the
 # SONAME link and the development link lib<name>.so both leading to it; the
-# library's own dependencies on the stand-ins name their SONAMEs. The version
-# export (0xMMmmPPPP in VERSION_SOURCE) answers the same version.
+# library's own dependencies on the stand-ins name their SONAMEs. (What the
+# version export answers is tested through qorfold --version.)
 #
-#   cmake -DDIR=lib -DNAMES=a,b -DVERSION=1.90.331 -DOBJDUMP=objdump
-#         -DVERSION_SOURCE=graph/graph_internal.h -P abi_version.cmake
+#   cmake -DDIR=lib -DNAMES=a,b -DVERSION=1.90.331 -DOBJDUMP=objdump -P abi_version.cmake
 
 cmake_policy(VERSION 3.25)
 string(REPLACE "," ";" NAMES "${NAMES}")
 string(REPLACE "." ";" parts "${VERSION}")
 list(GET parts 0 major)
-list(GET parts 1 minor)
-list(GET parts 2 patch)
-
-file(STRINGS ${VERSION_SOURCE} line REGEX "QORGRAPH_VERSION = 0x[0-9A-Fa-f]+")
-string(REGEX MATCH "0x[0-9A-Fa-f]+" answer "${line}")
-math(EXPR expected "(${major} << 24) | (${minor} << 16) | ${patch}" OUTPUT_FORMAT HEXADECIMAL)
-math(EXPR answer "${answer}" OUTPUT_FORMAT HEXADECIMAL)
-if(NOT answer STREQUAL expected)
-  message(SEND_ERROR "the version export answers ${answer}, the project is ${VERSION} (${expected})")
-endif()
 
 function(dynamic_section file out)
   execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE text RESULT_VARIABLE status)

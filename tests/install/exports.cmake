@@ -1,6 +1,7 @@
-# Compares the exported names of LIBRARY with the names in EXPECTED: on ELF
-# the defined dynamic symbols (NM, `nm -D --defined-only`), for a DLL the
-# names of its export table (OBJDUMP, `objdump -p`).
+# Compares the exported names of LIBRARY with the names in EXPECTED, which
+# must be COUNT: on ELF the defined dynamic symbols (NM, `nm -D
+# --defined-only`), for a DLL the names of its export table (OBJDUMP,
+# `objdump -p`).
 if(DEFINED OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
   set(tool ${OBJDUMP})
@@ -55,4 +56,7 @@ if(NOT actual STREQUAL expected)
                       "not expected: ${extra}\nmissing: ${missing}")
 endif()
 list(LENGTH actual n)
+if(NOT n EQUAL COUNT)
+  message(FATAL_ERROR "${n} exports, the system has ${COUNT}: ${actual}")
+endif()
 message(STATUS "exports: ${n} names, as expected")

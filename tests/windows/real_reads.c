@@ -44,9 +44,8 @@ static const uint64_t CLASSES[] = {
 #define CLASS_COUNT (sizeof CLASSES / sizeof CLASSES[0])
 
 /* Every binary code with a row in the folder, and the unary ones. */
-static const int BINARY_CODES[] = {36,  37,  42,  43,  45,  47,  60,  62,
-                                   334, 343, 344, 345, 347, 348, 349, 350};
-static const int UNARY_CODES[] = {346, 369, 370};
+static const int BINARY_CODES[] = {QOR_BINARY_OPERATOR_CODES};
+static const int UNARY_CODES[] = {QOR_UNARY_OPERATOR_CODES};
 #define COUNT(a) (sizeof a / sizeof a[0])
 
 static REAL64 records[CLASS_COUNT];
@@ -96,7 +95,7 @@ static unsigned long Real(_sgraph* graph, size_t index) {
 static void Fold(_sgraph* graph) {
     unsigned long one = Constant(graph, SnodeInteger(graph, 1, 1));
     unsigned long two = Constant(graph, SnodeInteger(graph, 2, 1));
-    BuildBinaryOperation(graph, 47, one, two);
+    BuildBinaryOperation(graph, OP_DIVIDE, one, two);
 }
 
 /* An item of a constant list with value `value`, written or not. */
@@ -123,7 +122,7 @@ static void Lists(_sgraph* graph, size_t c) {
     SnodeConst(graph, first, 7, &status);
     Check("SnodeConst written value", c);
     /* A value re-folded: the REAL plus 1. */
-    sum = SnodeOperator(graph, 43, 7);
+    sum = SnodeOperator(graph, OP_ADD, 7);
     SnodeSetLeftRight(graph, sum, Real(graph, c), Real(graph, 6));
     first = Item(graph, sum, 0);
     SnodeConst(graph, first, 7, &status);

@@ -6,7 +6,10 @@
 #include <stdio.h>
 
 #define QOR_VERSION_EXPORT "_zm4GRAPHVersion@0"
-#define QOR_VERSION        22675787ul /* 1.90 build 331 */
+/* QOR_MAJOR, QOR_MINOR and QOR_PATCH come from the build: the major version
+   in the top byte, the minor in the next, the build in the low 16 bits. */
+#define QOR_VERSION                                                                                \
+    (((unsigned long)QOR_MAJOR << 24) | ((unsigned long)QOR_MINOR << 16) | QOR_PATCH)
 
 typedef unsigned long(__stdcall* VersionFunction)(void);
 
