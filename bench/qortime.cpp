@@ -244,7 +244,7 @@ TimeRow TimeQuietGuard(const TimeCounts& counts, const char* label, double targe
         });
     };
     TimeRow row =
-        TimeCompare(RowKind::Difference, label, guards, target, counts.rounds, library, baseline);
+        TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
     TimeCheck(quiet == guards, "the quiet guard was not taken in the default state");
     FpGuardEnd();
     return row;
