@@ -77,15 +77,24 @@ uint64_t Halves(uint32_t high, uint32_t low) {
     return (uint64_t{high} << HALF_WIDTH) | low;
 }
 
+// The 64-bit product of two 32-bit values as one multiply instruction: GCC
+// otherwise multiplies the known zero upper halves as well.
+uint64_t Widening(uint32_t left, uint32_t right) {
+    uint32_t low;
+    uint32_t high;
+    asm("mull %3" : "=a"(low), "=d"(high) : "%0"(left), "rm"(right) : "cc");
+    return Halves(high, low);
+}
+
 Rounded RoundProduct(uint64_t left, uint64_t right, int power) {
     const uint32_t l0 = Low(left);
     const uint32_t l1 = High(left);
     const uint32_t r0 = Low(right);
     const uint32_t r1 = High(right);
-    const uint64_t p00 = uint64_t{l0} * r0;
-    const uint64_t p01 = uint64_t{l0} * r1;
-    const uint64_t p10 = uint64_t{l1} * r0;
-    const uint64_t p11 = uint64_t{l1} * r1;
+    const uint64_t p00 = Widening(l0, r0);
+    const uint64_t p01 = Widening(l0, r1);
+    const uint64_t p10 = Widening(l1, r0);
+    const uint64_t p11 = Widening(l1, r1);
     // The product's four 32-bit words, w3 the highest; each sum adds at most
     // four 32-bit values, so it cannot carry out of 64 bits.
     const uint64_t t1 = uint64_t{High(p00)} + Low(p01) + Low(p10);
