@@ -101,8 +101,15 @@ inline void MxcsrWrite(uint32_t csr) {
 
 // Whether the C library and the compiled code may compute with SSE as well as
 // the x87: never in the home platform's build, always on x86-64, and on Linux
-// i686 where the unit exists.
+// i686 where the unit exists. Where it is known when compiling, the guard's
+// checks cost no call.
+#if QOR_FP_HOME_PLATFORM || QOR_FP_SSE_DOUBLES
+inline bool FpHasSse() {
+    return QOR_FP_SSE_DOUBLES != 0;
+}
+#else
 bool FpHasSse();
+#endif
 
 #pragma GCC visibility pop
 
