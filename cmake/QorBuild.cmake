@@ -16,6 +16,9 @@ if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-fno-semantic-interposition)
 endif()
 
+# The symbol version of the ELF exports: a later ABI adds a node after it.
+set(QOR_SYMBOL_VERSION QORGRAPH_1)
+
 # The exported names of qorgraph are the functions its public headers declare
 # with QOR_API: the declaration is the one place an export is named.
 # qor_export_names(out) reads them from include/qorgraph/*.h (configure runs
@@ -83,8 +86,8 @@ endfunction()
 # Writes the export names to ${PROJECT_BINARY_DIR}/qorgraph.exports, one
 # per line, sorted, and makes them the only symbols `target` exports: on ELF
 # through a linker version script, so that no template instantiation of the
-# standard library leaks out beside them; on Windows through the
-# module-definition file above.
+# standard library leaks out beside them, each under the symbol version
+# QOR_SYMBOL_VERSION; on Windows through the module-definition file above.
 function(qor_finish_exports target)
   qor_export_names(names)
   list(JOIN names "\n" text)
@@ -92,7 +95,7 @@ function(qor_finish_exports target)
   if(NOT WIN32)
     list(JOIN names ";\n    " globals)
     file(WRITE ${PROJECT_BINARY_DIR}/qorgraph.map
-         "{\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
+         "${QOR_SYMBOL_VERSION} {\n  global:\n    ${globals};\n  local:\n    *;\n};\n")
     target_link_options(${target} PRIVATE
       -Wl,--version-script=${PROJECT_BINARY_DIR}/qorgraph.map)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_BINARY_DIR}/qorgraph.map)

@@ -84,8 +84,14 @@ source_error("print (3 * 4" 1 "expected ')', found the end of the source")
 source_error("print 1\nprint \"abc\n" 2 "the string lacks its closing quote")
 source_error("print \"a\\qb\"" 1 "unknown escape \\q (the escapes are \\\", \\\\ and \\xHH)")
 source_error("print \"a\\x00\"" 1 "a string cannot hold a zero byte")
+# A message shows a control byte by its escape, never raw: a backslash at the
+# end of the source is a string without its closing quote, not an escape.
+source_error("print \"a\\" 1 "the string lacks its closing quote")
+source_error("print \"a\\\nb\"" 1 "the string lacks its closing quote")
+string(ASCII 1 control)
+source_error("print \"a\\${control}\"" 1
+             "unknown escape \\ before '\\x01' (the escapes are \\\", \\\\ and \\xHH)")
 source_error("print 1 @ 2" 1 "unexpected character '@'")
-source_error("print 2147483648" 1 "the integer 2147483648 is out of range")
 source_error("print 1." 1 "a digit must follow the point of 1.")
 source_error("for i := 1 to 2 do\nprint i" 2 "expected 'end', found the end of the source")
 source_error("const A = 1\na := 2" 2 "'a' is a constant; it cannot be assigned")
@@ -119,13 +125,35 @@ source_ok("print x${chain}" "x${chain}\n")
 string(REPEAT " + 1" 100000 chain)
 source_ok("print 1${chain}" "100001\n")
 
-# Integer literals end at 2^31 - 1; 2^31 is one only after a prefix minus,
-# the INTEGER -2147483648. A real too small for a double is refused as one
-# too large is. A long literal is quoted by its first 40 characters.
-source_ok("print -2147483648, - -2147483648" "-2147483648, 2147483648\n")
-source_error("print 1 - 2147483648" 1 "the integer 2147483648 is out of range")
-source_error("print -(2147483648)" 1 "the integer 2147483648 is out of range")
-source_error("print -2147483649" 1 "the integer 2147483649 is out of range")
+# INTEGER literals end at 2^31 - 1; larger integer literals are reals with
+# no decimals. 2147483648 right after a prefix minus is the INTEGER
+# -2147483648 wherever the minus takes it alone: not before `**`, which binds
+# tighter, and not through parentheses. Printed reals read back as the same
+# value and decimals: a count after a colon where the decimals shown cannot
+# give the value, or where a text without a point would be an INTEGER.
+# Each case: source, folded output, output with --no-fold.
+set(minus_cases
+  "-2147483648, - -2147483648|-2147483648, 2147483648|-2147483648, - -2147483648"
+  "-2147483648 ** 2|-4611686018427387904.00|-2147483648 ** 2"
+  "-2147483648 ** 0.5|-46340.95001184158:2|-2147483648 ** 0.5"
+  "(-2147483648) ** 2|4611686018427387904.00|(-2147483648) ** 2"
+  "2 ** -2147483648 ** 0|0.50|2 ** -2147483648 ** 0"
+  "1-2147483648, 1 - -2147483648|-2147483647, 2147483649|1 - 2147483648, 1 - -2147483648"
+  "-(2147483648), -2147483649, -02147483648|-2147483648:0, -2147483649, -2147483648|-(2147483648), -2147483649, -2147483648"
+  "2147483648, 4294967294, 99999999999999999999|2147483648, 4294967294, 100000000000000000000|2147483648, 4294967294, 100000000000000000000"
+  "2147483647 * 2, 6 * 2, -2147483648 * 1|4294967294, 12:0, -2147483648:0|2147483647 * 2, 6 * 2, -2147483648 * 1"
+  "1 / 3, 0.1 + 0.2, -(1 / 3)|0.3333333333333333:2, 0.30000000000000004:1, -0.3333333333333333:2|1 / 3, 0.1 + 0.2, -(1 / 3)"
+  "0.3333333333333333:2, 12:0, 0.5:3, 2147483648:0|0.3333333333333333:2, 12:0, 0.500, 2147483648|0.3333333333333333:2, 12:0, 0.500, 2147483648")
+foreach(case IN LISTS minus_cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 text)
+  list(GET parts 1 folded)
+  list(GET parts 2 unfolded)
+  source_ok("print ${text}" "${folded}\n")
+  command_case(0 "$" "${unfolded}\n" --no-fold -e "print ${text}")
+endforeach()
+source_error("print 1:32768" 1 "the decimal count of 1:32768 is out of range")
+source_error("print 12:" 1 "unexpected character ':'")
 string(REPEAT "0" 400 zeros)
 source_error("print 0.${zeros}1" 1
              "the real 0.00000000000000000000000000000000000000... is out of range")
@@ -174,6 +202,7 @@ list(GET version_parts 2 build)
 command_case(0 "$" "qorfold, with qorgraph ${major}.${minor} build ${build}\n" --version)
 command_case(3 "qorfold: cannot write no-such-dir/x.dot: No such file or directory\n$" "1\n"
              -e "print 1" --dot no-such-dir/x.dot)
+command_case(3 "qorfold: cannot write \\.: Is a directory\n$" "1\n" -e "print 1" --dot .)
 
 # A failed write ends the run with status 3 and one line that names the
 # output and the system's reason. /dev/full (Linux) fails every write.

@@ -198,6 +198,7 @@ constexpr bool MatrixMatchesList() {
 }
 static_assert(MatrixMatchesList(),
               "one matrix row for each code of QOR_BINARY_OPERATOR_CODES (qorgraph/fold.h)");
+
 constexpr int8_t NO_ROW = -1;
 
 // One past the highest operator code that has a row.

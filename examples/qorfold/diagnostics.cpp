@@ -43,8 +43,9 @@ void DiagnosticLine(int line) {
 
 void ReportError(int line, const std::string& message) {
     FlushOutputFirst();
-    SinkWrite(StandardError(),
-              std::string(g_source) + ":" + std::to_string(line) + ": error: " + message + "\n");
+    SinkWrite(StandardError(), PrintableText(std::string(g_source) + ":" + std::to_string(line) +
+                                             ": error: " + message) +
+                                   "\n");
 }
 
 void ReportWarning(int code, char* text1, int line, char* text2, int extra) {
@@ -60,6 +61,6 @@ void ReportWarning(int code, char* text1, int line, char* text2, int extra) {
     char codeText[16];
     std::snprintf(codeText, sizeof codeText, "0x%08X", static_cast<unsigned>(code));
     FlushOutputFirst();
-    SinkWrite(StandardError(), std::string(g_source) + ":" + std::to_string(trueLine) +
+    SinkWrite(StandardError(), PrintableText(g_source) + ":" + std::to_string(trueLine) +
                                    ": warning " + codeText + ": " + text + "\n");
 }

@@ -132,33 +132,39 @@ void TakeArgument(Parser& p, Stacks& stacks) {
     call.last = argument;
 }
 
-// 2147483648 is a literal only after a prefix minus, which it joins: the
-// INTEGER -2147483648, the one integer whose digits alone are out of range.
-unsigned long IntegerLiteral(Parser& p, Stacks& stacks) {
-    const Token& token = p.token;
-    if (token.integer <= INT32_MAX)
-        return SnodeInteger(p.fe.graph, static_cast<int>(token.integer), token.line);
-    const bool negated = !stacks.pending.empty() &&
+// The number literal at the current token, taken. 2147483648 right after a
+// prefix minus joins it, as the INTEGER -2147483648, when nothing binds it
+// tighter than the minus does (only `**` could): `-2147483648 ** 2` is the
+// minus of a power of the real 2147483648. Everywhere else it is that real.
+unsigned long NumberLiteral(Parser& p, Stacks& stacks) {
+    FrontEnd& fe = p.fe;
+    const Token token = p.token;
+    Advance(p);
+    if (token.kind == TokenKind::INTEGER && token.integer <= INT32_MAX)
+        return SnodeInteger(fe.graph, static_cast<int>(token.integer), token.line);
+    const bool negated = token.kind == TokenKind::INTEGER && !stacks.pending.empty() &&
                          stacks.pending.back().kind == PendingKind::PREFIX &&
-                         stacks.pending.back().op->code == OP_UNARY_MINUS;
-    if (!negated)
-        throw SourceError{token.line, "the integer " + token.text + " is out of range"};
-    const int line = stacks.pending.back().line;
-    stacks.pending.pop_back();
-    return SnodeInteger(p.fe.graph, INT32_MIN, line);
+                         stacks.pending.back().op->code == OP_UNARY_MINUS && !IsPunct(p, "**");
+    if (negated) {
+        const int line = stacks.pending.back().line;
+        stacks.pending.pop_back();
+        return SnodeInteger(fe.graph, INT32_MIN, line);
+    }
+    fe.reals.push_back(token.real);
+    return SnodeReal(fe.graph, &fe.reals.back(), token.line);
 }
 
 // A literal at the current token, taken; 0 when the token is none.
 unsigned long Literal(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token& token = p.token;
+    if (token.kind == TokenKind::INTEGER || token.kind == TokenKind::REAL) {
+        const unsigned long number = NumberLiteral(p, stacks);
+        MarkLiteral(fe, number);
+        return number;
+    }
     unsigned long node = 0;
-    if (token.kind == TokenKind::INTEGER) {
-        node = IntegerLiteral(p, stacks);
-    } else if (token.kind == TokenKind::REAL) {
-        fe.reals.push_back(token.real);
-        node = SnodeReal(fe.graph, &fe.reals.back(), token.line);
-    } else if (token.kind == TokenKind::STRING) {
+    if (token.kind == TokenKind::STRING) {
         node = SnodeString(fe.graph, KeepText(fe, token.text), token.line);
     } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
         node = SnodeBoolean(fe.graph, IsKeyword(p, "true") ? 1 : 0, token.line);

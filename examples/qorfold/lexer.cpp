@@ -2,7 +2,9 @@
 // operators, comments from `#` to the end of the line.
 #include "lexer.h"
 
-#include <cmath>
+#include "syntax.h"
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +13,6 @@ namespace {
 
 // The longest count a REAL64 record can carry in its 16-bit fields.
 constexpr size_t MAX_DIGIT_COUNT = 32767; // digits
-
-// The largest integer literal: 2^31, which only a prefix minus makes an
-// INTEGER (-2147483648); every other integer literal ends at 2^31 - 1.
-constexpr int64_t MAX_INTEGER_LITERAL = int64_t{INT32_MAX} + 1;
 
 // How much of a long literal or name a message quotes before "...".
 constexpr size_t QUOTED_SOURCE_LENGTH = 40; // bytes
@@ -58,6 +56,15 @@ std::string ByteText(unsigned char byte) {
     return text;
 }
 
+// A backslash and the byte after it as a message shows them: "\q", or for a
+// byte that is no printable character "\ before '\x01'".
+std::string EscapeText(char escape) {
+    const unsigned char byte = static_cast<unsigned char>(escape);
+    if (byte >= 0x20 && byte < 0x7F)
+        return "\\" + std::string(1, escape);
+    return "\\ before " + ByteText(byte);
+}
+
 // The byte `ahead` places on, or 0 past the end (a zero byte ends no token).
 char Peek(const Lexer& lexer, size_t ahead = 0) {
     const size_t at = lexer.pos + ahead;
@@ -69,50 +76,88 @@ bool AtEnd(const Lexer& lexer) {
     return lexer.pos >= lexer.source->size();
 }
 
-// An integer, or a real with at least one digit on each side of the point.
-// A real keeps its integer-digit and decimal counts as written: "2.50" is
-// 2.5 with 1 integer digit and 2 decimals. A real must fit a double both
-// ways: one too large for it and one too small (nonzero digits that round
-// to 0) are both errors. A subnormal real is held, and left to the folder.
+// The digits of a number from `begin` on, and where they end.
+size_t DigitsEnd(const Lexer& lexer, size_t begin) {
+    size_t end = begin;
+    while (end < lexer.source->size() && IsDigit((*lexer.source)[end]))
+        ++end;
+    return end;
+}
+
+// The value of the digits and point in `text` (a double, rounded once), or
+// throws the error of a number too large or too small for a double.
+double NumberValue(const Token& token, const std::string& text, const char* what) {
+    double value = 0.0;
+    const std::from_chars_result read =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec == std::errc::result_out_of_range)
+        throw SourceError{token.line, std::string("the ") + what + " " + QuotedSource(token.text) +
+                                          " is out of range"};
+    return value;
+}
+
+// A number: an integer, or a real with at least one digit on each side of
+// the point. Integers up to 2^31 are INTEGER tokens (2^31 is one only after
+// a prefix minus, which the parser decides); a larger one is a real with no
+// decimals. A real keeps its integer-digit and decimal counts as written:
+// "2.50" is 2.5 with 1 integer digit and 2 decimals. A decimal count written
+// after a colon overrides the written one and makes any number a real:
+// "0.3333333333333333:2" has 2 decimals, "12:0" is a real, not an integer.
+// A real must fit a double both ways: one too large for it and one too small
+// (nonzero digits that round to 0) are both errors. A subnormal real is
+// held, and left to the folder.
 void LexNumber(Lexer& lexer, Token& token) {
     const size_t begin = lexer.pos;
-    while (IsDigit(Peek(lexer)))
-        ++lexer.pos;
+    lexer.pos = DigitsEnd(lexer, begin);
     const size_t digits = lexer.pos - begin;
-    if (Peek(lexer) != '.') {
-        token.kind = TokenKind::INTEGER;
-        token.text = lexer.source->substr(begin, digits);
-        int64_t value = 0;
-        for (char c : token.text) {
-            value = value * 10 + (c - '0');
-            if (value > MAX_INTEGER_LITERAL)
-                throw SourceError{token.line,
-                                  "the integer " + QuotedSource(token.text) + " is out of range"};
-        }
-        token.integer = value;
-        return;
+    size_t decimals = 0;
+    const bool point = Peek(lexer) == '.';
+    if (point) {
+        const size_t fraction = lexer.pos + 1;
+        lexer.pos = DigitsEnd(lexer, fraction);
+        decimals = lexer.pos - fraction;
     }
-    ++lexer.pos;
-    const size_t fraction = lexer.pos;
-    bool nonzero = false;
-    for (size_t at = begin; at < lexer.pos; ++at)
-        nonzero = nonzero || ((*lexer.source)[at] >= '1' && (*lexer.source)[at] <= '9');
-    while (IsDigit(Peek(lexer))) {
-        nonzero = nonzero || Peek(lexer) != '0';
-        ++lexer.pos;
-    }
-    const size_t decimals = lexer.pos - fraction;
-    token.kind = TokenKind::REAL;
+    const std::string number = lexer.source->substr(begin, lexer.pos - begin);
+    const bool counted = Peek(lexer) == ':' && IsDigit(Peek(lexer, 1));
+    if (counted)
+        lexer.pos = DigitsEnd(lexer, lexer.pos + 1);
     token.text = lexer.source->substr(begin, lexer.pos - begin);
-    if (decimals == 0)
+    if (point && decimals == 0)
         throw SourceError{token.line,
                           "a digit must follow the point of " + QuotedSource(token.text)};
+    token.kind = TokenKind::REAL;
+    if (!point && !counted) {
+        int64_t value = 0;
+        for (char c : number) {
+            value = value * 10 + (c - '0');
+            if (value > MINUS_INTEGER_LITERAL)
+                break;
+        }
+        token.integer = value;
+        if (value < MINUS_INTEGER_LITERAL) {
+            token.kind = TokenKind::INTEGER;
+            return;
+        }
+        // 2^31 becomes the INTEGER -2147483648 after a prefix minus, and
+        // this real everywhere else.
+        if (value == MINUS_INTEGER_LITERAL)
+            token.kind = TokenKind::INTEGER;
+    }
+    const char* what = point || counted ? "real" : "integer";
+    token.real.value = NumberValue(token, number, what);
+    if (counted) {
+        const std::string count = token.text.substr(number.size() + 1);
+        decimals = 0;
+        for (char c : count) {
+            decimals = decimals * 10 + static_cast<size_t>(c - '0');
+            if (decimals > MAX_DIGIT_COUNT)
+                throw SourceError{token.line, "the decimal count of " + QuotedSource(token.text) +
+                                                  " is out of range"};
+        }
+    }
     if (digits > MAX_DIGIT_COUNT || decimals > MAX_DIGIT_COUNT)
-        throw SourceError{token.line,
-                          "the real " + QuotedSource(token.text) + " has too many digits"};
-    token.real.value = std::strtod(token.text.c_str(), nullptr);
-    if (!std::isfinite(token.real.value) || (nonzero && token.real.value == 0.0))
-        throw SourceError{token.line, "the real " + QuotedSource(token.text) + " is out of range"};
+        throw SourceError{token.line, std::string("the ") + what + " " + QuotedSource(token.text) +
+                                          " has too many digits"};
     token.real.digits = static_cast<int16_t>(digits);
     token.real.decimals = static_cast<int16_t>(decimals);
 }
@@ -135,6 +180,8 @@ void LexString(Lexer& lexer, Token& token) {
             token.text += c;
             continue;
         }
+        if (AtEnd(lexer) || Peek(lexer) == '\n')
+            throw SourceError{token.line, "the string lacks its closing quote"};
         const char escape = Peek(lexer);
         ++lexer.pos;
         if (escape == '"' || escape == '\\') {
@@ -146,7 +193,7 @@ void LexString(Lexer& lexer, Token& token) {
                 throw SourceError{token.line, "a string cannot hold a zero byte"};
             token.text += static_cast<char>(byte);
         } else {
-            throw SourceError{token.line, "unknown escape \\" + std::string(1, escape) +
+            throw SourceError{token.line, "unknown escape " + EscapeText(escape) +
                                               " (the escapes are \\\", \\\\ and \\xHH)"};
         }
     }

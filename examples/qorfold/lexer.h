@@ -30,8 +30,10 @@ struct Token {
     TokenKind kind = TokenKind::END;
     std::string text; // spelling; for a STRING the bytes it stands for
     int line = 1;
-    int64_t integer = 0; // TokenKind::INTEGER: 0 to 2^31 (the parser takes 2^31 only negated)
-    REAL64 real = {};    // TokenKind::REAL: value, integer digits and decimals as written
+    int64_t integer = 0; // TokenKind::INTEGER: 0 to 2^31 (2^31 is an INTEGER only negated)
+    // TokenKind::REAL, and TokenKind::INTEGER 2^31 where no minus makes it an INTEGER:
+    // value, integer digits and decimals as written.
+    REAL64 real = {};
 };
 
 struct Lexer {

@@ -14,8 +14,6 @@
 #include <qorerr.h>
 #include <qorgraph.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,10 +34,6 @@ constexpr int GO_ON = -1;
 // First sizes of the graph and the symbol table; both grow as needed.
 constexpr unsigned int GRAPH_CAPACITY = 64; // node records
 constexpr unsigned int TABLE_SIZE = 16;     // item slots
-
-// The reason given for a source path that names a directory (the systems
-// disagree on whether, and how, opening one fails).
-const char* const DIRECTORY_REASON = "Is a directory";
 
 const char USAGE[] =
     "usage: qorfold [options] FILE\n"
@@ -73,8 +67,7 @@ struct Options {
 // The file's bytes as they are (line ends included: the lexer takes CRLF
 // too). Answers an empty reason, or why the file cannot be read.
 std::string ReadFile(const char* path, std::string& text) {
-    struct stat status;
-    if (stat(path, &status) == 0 && S_ISDIR(status.st_mode))
+    if (IsDirectory(path))
         return DIRECTORY_REASON;
     errno = 0;
     std::FILE* file = std::fopen(path, "rb");
@@ -91,7 +84,7 @@ std::string ReadFile(const char* path, std::string& text) {
 
 // A wrong command line: what is wrong, then how it goes.
 int Usage(const std::string& message) {
-    SinkWrite(StandardError(), "qorfold: " + message + "\n" + USAGE);
+    SinkWrite(StandardError(), "qorfold: " + PrintableText(message) + "\n" + USAGE);
     return EXIT_USAGE;
 }
 
@@ -144,7 +137,7 @@ int ParseArguments(int argc, char** argv, Options& options) {
             const std::string reason = ReadFile(arg, options.source);
             if (!reason.empty()) {
                 SinkWrite(StandardError(),
-                          std::string("qorfold: cannot read ") + arg + ": " + reason + "\n");
+                          "qorfold: cannot read " + PrintableText(arg) + ": " + reason + "\n");
                 return EXIT_USAGE;
             }
             options.sourceName = arg;

@@ -3,11 +3,62 @@
 
 #include "syntax.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// FixedText's count for the fewest decimals that read back as the same double.
+constexpr int SHORTEST_DIGITS = -1;
+
+// Room for the integer digits of the largest double, a sign and a point.
+constexpr size_t FIXED_TEXT_ROOM = 320; // characters
+// The decimals that the shortest text of the smallest subnormal takes.
+constexpr size_t SHORTEST_DECIMALS_ROOM = 1080; // characters
+
+// The double in decimal without an exponent: with `decimals` decimals,
+// correctly rounded, or with SHORTEST_DIGITS as few as read back as the
+// same double. The same text on every target (no C library's printf).
+std::string FixedText(double value, int decimals) {
+    std::vector<char> text(FIXED_TEXT_ROOM + (decimals == SHORTEST_DIGITS
+                                                  ? SHORTEST_DECIMALS_ROOM
+                                                  : static_cast<size_t>(decimals)));
+    char* const first = text.data();
+    char* const last = first + text.size();
+    const std::to_chars_result made =
+        decimals == SHORTEST_DIGITS
+            ? std::to_chars(first, last, value, std::chars_format::fixed)
+            : std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    return std::string(first, made.ptr);
+}
+
+// A count below 0 (none set) shows no decimals.
+int ShownDecimals(const REAL64& real) {
+    return real.decimals > 0 ? real.decimals : 0;
+}
+
+// Whether `text`, the double shown with `decimals` decimals, reads back as
+// a REAL of the same bits and decimals. A text without a point is an
+// INTEGER below 2^31, but a minus before it folds it to the REAL with no
+// decimals, except the INTEGER -2147483648.
+bool ReadsBack(const std::string& text, double value, int decimals) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* const digits = text.data() + (negative ? 1 : 0);
+    double read = 0.0;
+    if (std::from_chars(digits, text.data() + text.size(), read).ec != std::errc())
+        return false;
+    if (negative)
+        read = -read;
+    if (std::memcmp(&read, &value, sizeof read) != 0)
+        return false;
+    if (decimals > 0)
+        return true;
+    const double least = static_cast<double>(MINUS_INTEGER_LITERAL);
+    return negative ? -value != least : value >= least;
+}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -84,6 +135,16 @@ bool StartsWithSign(_sgraph* graph, unsigned long index, Level context) {
     }
 }
 
+// Whether the node prints as the literal 2147483648, which right after a
+// minus would read back as the INTEGER -2147483648 instead of the operator.
+bool JoinsMinus(_sgraph* graph, unsigned long index) {
+    const _snode* node = NodeAt(graph, index);
+    if (node->type != NODE_REAL)
+        return false;
+    const REAL64& real = *reinterpret_cast<const REAL64*>(node->value);
+    return real.value == static_cast<double>(MINUS_INTEGER_LITERAL) && ShownDecimals(real) == 0;
+}
+
 // What is still to print of an expression: a node in the context it binds
 // in, or a fixed text. Kept on a stack, the last piece printed first.
 struct Piece {
@@ -106,6 +167,12 @@ void PushOperator(std::string& out, std::vector<Piece>& pieces, _sgraph* graph,
                   const _snode& node) {
     if (const OperatorSpelling* prefix = PrefixOf(node)) {
         out += prefix->text;
+        if (prefix->code == OP_UNARY_MINUS && JoinsMinus(graph, node.left)) {
+            out += '(';
+            pieces.push_back(TextPiece(")"));
+            pieces.push_back(NodePiece(node.left, Level::OR));
+            return;
+        }
         if (prefix->code == OP_NOT || StartsWithSign(graph, node.left, prefix->level))
             out += ' ';
         pieces.push_back(NodePiece(node.left, prefix->level));
@@ -163,7 +230,7 @@ void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
         if (node.type == NODE_INTEGER)
             out += Format("%d", static_cast<int>(static_cast<int32_t>(node.value)));
         else if (node.type == NODE_REAL)
-            out += RealText(*reinterpret_cast<const REAL64*>(node.value));
+            out += RealLiteral(*reinterpret_cast<const REAL64*>(node.value));
         else if (node.type == NODE_STRING)
             out += QuotedText(reinterpret_cast<const char*>(node.value));
         else if (node.type == NODE_BOOLEAN)
@@ -233,6 +300,13 @@ std::string QuotedText(const char* text) {
 }
 
 std::string RealText(const REAL64& real) {
-    // A count below 0 (none set) shows no decimals.
-    return Format("%.*f", real.decimals > 0 ? real.decimals : 0, real.value);
+    return FixedText(real.value, ShownDecimals(real));
+}
+
+std::string RealLiteral(const REAL64& real) {
+    const int decimals = ShownDecimals(real);
+    const std::string shown = FixedText(real.value, decimals);
+    if (ReadsBack(shown, real.value, decimals))
+        return shown;
+    return FixedText(real.value, SHORTEST_DIGITS) + ":" + std::to_string(decimals);
 }

@@ -18,7 +18,13 @@ void PrintStatements(Sink& out, _sgraph* graph, unsigned long first);
 // A text as a string literal of the language: quoted, with escapes.
 std::string QuotedText(const char* text);
 
-// A real with as many decimals as its record counts.
+// A real with as many decimals as its record counts (the DOT label).
 std::string RealText(const REAL64& real);
+
+// A real as a literal that reads back as the same value and decimals: as
+// RealText shows it where that text does, else the fewest digits that give
+// the value, and its decimal count after a colon ("0.3333333333333333:2",
+// "12:0"). The integer-digit count is the one the text is written with.
+std::string RealLiteral(const REAL64& real);
 
 #endif // QORFOLD_OUTPUT_H

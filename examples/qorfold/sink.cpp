@@ -1,10 +1,16 @@
 // Checked writes on the C streams.
 #include "sink.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
+// The control bytes a message never carries raw: below the space, and DEL.
+constexpr unsigned char CONTROL_BYTES_END = 0x20;
+constexpr unsigned char DELETE_BYTE = 0x7F;
 
 // The reason for a failure the system did not explain (errno left 0).
 const char* const UNEXPLAINED_FAILURE = "the write failed";
@@ -29,11 +35,23 @@ Sink& StandardError() {
     return sink;
 }
 
+const char* const DIRECTORY_REASON = "Is a directory";
+
+bool IsDirectory(const char* path) {
+    struct stat status;
+    return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 Sink SinkOpen(const char* path) {
+    Sink sink{nullptr, PrintableText(path), false, 0};
+    if (IsDirectory(path)) {
+        sink.reason = DIRECTORY_REASON;
+        NoteFailure(sink, 0);
+        return sink;
+    }
     errno = 0;
-    std::FILE* file = std::fopen(path, "w");
-    Sink sink{file, path, false, 0};
-    if (!file)
+    sink.file = std::fopen(path, "w");
+    if (!sink.file)
         NoteFailure(sink, errno);
     return sink;
 }
@@ -41,6 +59,10 @@ Sink SinkOpen(const char* path) {
 void SinkWrite(Sink& sink, const std::string& text) {
     if (sink.failed || text.empty())
         return;
+    if (sink.collected) {
+        *sink.collected += text;
+        return;
+    }
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), sink.file) != text.size())
         NoteFailure(sink, errno);
@@ -73,7 +95,24 @@ bool SinkFinish(Sink& sink, bool close) {
     return !sink.failed;
 }
 
+std::string PrintableText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= CONTROL_BYTES_END && byte != DELETE_BYTE) {
+            out += c;
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+        out += escape;
+    }
+    return out;
+}
+
 std::string SinkFailureText(const Sink& sink) {
-    const char* reason = sink.error != 0 ? std::strerror(sink.error) : UNEXPLAINED_FAILURE;
+    const char* reason = sink.reason       ? sink.reason
+                         : sink.error != 0 ? std::strerror(sink.error)
+                                           : UNEXPLAINED_FAILURE;
     return "qorfold: cannot write " + sink.name + ": " + reason + "\n";
 }

@@ -11,15 +11,17 @@ struct Sink {
     std::FILE* file;
     std::string name; // as the failure message names it
     bool failed;
-    int error; // errno of the first failure, 0 when the system gave none
+    int error;                        // errno of the first failure, 0 when the system gave none
+    const char* reason = nullptr;     // the first failure's reason where errno gives none
+    std::string* collected = nullptr; // set: the writes gather here instead (tests)
 };
 
 // The three outputs a run can have.
 Sink& StandardOutput();
 Sink& StandardError();
 
-// A sink for a file opened for writing; `file` may be null (the open
-// failed, errno set), which is then the sink's failure.
+// A sink for a file opened for writing; the open's failure is the sink's
+// (a directory is one on every system, with DIRECTORY_REASON).
 Sink SinkOpen(const char* path);
 
 // Writes the bytes; after a failure nothing more is written.
@@ -35,6 +37,17 @@ void SinkFlush(Sink& sink);
 // Flushes the sink, and closes it when `close`; a failure there counts.
 // Answers true when every write reached the system.
 bool SinkFinish(Sink& sink, bool close);
+
+// The text with every control byte (0x00 to 0x1F and 0x7F) written as its
+// escape \xHH, so that no message carries one raw. Other bytes stay.
+std::string PrintableText(const std::string& text);
+
+// The reason given for a path that names a directory: the systems disagree
+// on whether, and how, opening one fails.
+extern const char* const DIRECTORY_REASON;
+
+// Whether the path names a directory.
+bool IsDirectory(const char* path);
 
 // The line that reports the sink's failure: "qorfold: cannot write NAME: reason".
 std::string SinkFailureText(const Sink& sink);

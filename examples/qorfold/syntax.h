@@ -6,6 +6,13 @@
 
 #include <qorgraph.h>
 
+#include <cstdint>
+
+// 2^31, the integer literal that a prefix minus taking it alone makes the
+// INTEGER -2147483648. It, and every larger integer literal, is otherwise a
+// REAL with no decimals; smaller ones are INTEGERs.
+constexpr int64_t MINUS_INTEGER_LITERAL = int64_t{INT32_MAX} + 1;
+
 // The code an assignment `name := value` carries in its OPERATOR node: the
 // library never folds it.
 constexpr int QORFOLD_ASSIGN = '=';

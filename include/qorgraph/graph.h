@@ -174,8 +174,8 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph);
 QOR_API void QOR_CALL SgraphDelete(_sgraph* graph);
 
 /* The library's version: the major version in the top byte, the minor
-   version in the next, the build in the low 16 bits. Exported as _zm4GRAPHVersion@0 on Windows (stdcall), as
-   zm4GRAPHVersion on ELF. */
+   version in the next, the build in the low 16 bits. Exported as _zm4GRAPHVersion@0 on Windows
+   (stdcall), as zm4GRAPHVersion on ELF. */
 QOR_API unsigned long QOR_STDCALL zm4GRAPHVersion(void);
 
 /* Prints the graph on standard output, one line per node in index order. */

@@ -72,7 +72,7 @@ const Row ROWS[] = {
     {OP_OR, OP, OP, Outcome::BOOLEAN, OP, WARN},
     {OP_DOLLAR, OP, Outcome::BOOLEAN, OP, OP, WARN},
     // Codes without a row, the unary ones and `=` among them, never fold or warn.
-    {61, OP, OP, OP, OP, OP},
+    {'=', OP, OP, OP, OP, OP},
     {OP_NOT, OP, OP, OP, OP, OP},
     {OP_UNARY_PLUS, OP, OP, OP, OP, OP},
     {OP_UNARY_MINUS, OP, OP, OP, OP, OP},

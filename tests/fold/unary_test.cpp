@@ -57,7 +57,7 @@ TEST_F(UnaryFold, NotPlusAndMinusOnConstants) {
          -1.0, -1, 0},
         {"minus on a STRING", OP_UNARY_MINUS, Text("1"), CONST, Expect::OPERATOR, 0, 0, 0},
         {"minus on a BOOLEAN", OP_UNARY_MINUS, Logic(1), CONST, Expect::OPERATOR, 0, 0, 0},
-        {"another code", 45, Int(1), CONST, Expect::OPERATOR, 0, 0, 0},
+        {"a binary code", OP_SUBTRACT, Int(1), CONST, Expect::OPERATOR, 0, 0, 0},
         {"not with a further flag bit", OP_NOT, Logic(1), CONST | 0x4, Expect::OPERATOR, 0, 0, 0},
         {"not on an INTEGER with a further bit", OP_NOT, Int(1), CONST | SNODE_MARKED,
          Expect::OPERATOR, 0, 0, 0},

@@ -1,7 +1,8 @@
 # Compares the exported names of LIBRARY with the names in EXPECTED, which
 # must be COUNT: on ELF the defined dynamic symbols (NM, `nm -D
-# --defined-only`), for a DLL the names of its export table (OBJDUMP,
-# `objdump -p`).
+# --defined-only`), each of which must carry the default symbol version
+# SYMBOL_VERSION (`name@@QORGRAPH_1`), the version node being the only other
+# symbol; for a DLL the names of its export table (OBJDUMP, `objdump -p`).
 if(DEFINED OBJDUMP)
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
   set(tool ${OBJDUMP})
@@ -29,14 +30,25 @@ if(DEFINED OBJDUMP)
     endif()
   endforeach()
 else()
+  set(unversioned "")
+  set(nodes "")
   foreach(line IN LISTS lines)
-    # "<address> <kind> <name>[@version]"; a version node's own symbol has kind A.
-    if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)")
-      if(NOT CMAKE_MATCH_1 STREQUAL "A")
+    # "<address> <kind> <name>[@@version]"; a version node's own symbol has kind A.
+    if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^@ ]+)(@@([^ ]+))?$")
+      if(CMAKE_MATCH_1 STREQUAL "A")
+        list(APPEND nodes ${CMAKE_MATCH_2})
+      else()
         list(APPEND actual ${CMAKE_MATCH_2})
+        if(NOT CMAKE_MATCH_4 STREQUAL SYMBOL_VERSION)
+          list(APPEND unversioned "${CMAKE_MATCH_2}@@${CMAKE_MATCH_4}")
+        endif()
       endif()
     endif()
   endforeach()
+  if(unversioned OR NOT nodes STREQUAL SYMBOL_VERSION)
+    message(FATAL_ERROR "exports not under the version ${SYMBOL_VERSION}: ${unversioned}\n"
+                        "version nodes: ${nodes}")
+  endif()
 endif()
 list(SORT actual)
 file(STRINGS ${EXPECTED} expected)

@@ -6,11 +6,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed")
 endif()
-foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorerr.h include/qorcfe.h
-             include/qorsrtl.h
-             lib/cmake/qorgraph/qorgraphConfig.cmake lib/pkgconfig/qorgraph.pc)
+foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorgraph/standins/qorerr.h
+             include/qorgraph/standins/qorcfe.h include/qorgraph/standins/qorsrtl.h
+             lib/cmake/qorgraph/qorgraphConfig.cmake lib/pkgconfig/qorgraph.pc
+             lib/pkgconfig/qorgraph-standins.pc)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+# The stand-ins' headers stay out of the top-level include folder, where a
+# host's own headers of those names would be.
+foreach(file include/qorerr.h include/qorcfe.h include/qorsrtl.h)
+  if(EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "installed under a host's name: ${file}")
   endif()
 endforeach()
 separate_arguments(flags UNIX_COMMAND "${CFLAGS}")

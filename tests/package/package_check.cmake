@@ -1,12 +1,12 @@
-# Makes the build's packages with cpack into WORK, unpacks each one into a
-# scratch directory (dpkg-deb -x for a .deb), checks what each holds, and
-# builds and runs the consumer project (examples/consumer) against the
-# unpacked files through find_package; under the emulator on Windows. The
-# .deb root is used through pkg-config as well.
+# Makes the build's archive with cpack into WORK, unpacks it into a scratch
+# directory, checks what it holds, and builds and runs the consumer project
+# (examples/consumer) against the unpacked files through find_package; under
+# the emulator on Windows. On Linux the unpacked archive is used through
+# pkg-config as well, from wherever it lies.
 #
 #   cmake -DBUILD_DIR=build -DWORK=dir -DCONSUMER=examples/consumer
 #         -DEXPECTED=consumer.out -DVERSION=1.90.331 -DSYSTEM=linux|windows
-#         -DARCH=x86_64|i686 -DMULTIARCH=x86_64-linux-gnu -DDEB_ARCH=amd64
+#         -DARCH=x86_64|i686
 #         -DGENERATOR=Ninja -DC_COMPILER=cc [-DTOOLCHAIN=file] [-DEMULATOR=prog]
 #         [-DC_FLAGS=flags] [-DLINK_FLAGS=flags] [-DPKG_CONFIG=pkg-config]
 #         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
@@ -43,7 +43,8 @@ endfunction()
 
 set(HEADERS include/qorgraph.h include/qorgraph/api.h include/qorgraph/graph.h
             include/qorgraph/fold.h include/qorgraph/symtab.h include/qorgraph/pool.h
-            include/qorerr.h include/qorcfe.h)
+            include/qorgraph/standins/qorerr.h include/qorgraph/standins/qorcfe.h
+            include/qorgraph/standins/qorsrtl.h)
 set(LIBRARIES qorgraph qorerr qorcfe QorSrtl)
 
 function(run_step name)
@@ -101,54 +102,21 @@ endif()
 set(archive ${WORK}/packages/${name}.tar.gz)
 file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/tgz)
 set(root ${WORK}/tgz/${name})
-set(files ${HEADERS} lib/pkgconfig/qorgraph.pc lib/cmake/qorgraph/qorgraphConfig.cmake)
+set(files ${HEADERS} lib/pkgconfig/qorgraph.pc lib/pkgconfig/qorgraph-standins.pc
+          lib/cmake/qorgraph/qorgraphConfig.cmake bin/qorfold share/man/man1/qorfold.1)
 foreach(library IN LISTS LIBRARIES)
   list(APPEND files lib/lib${library}.so.${VERSION} lib/lib${library}.so.${major}
                     lib/lib${library}.so)
 endforeach()
-expect_files(${root} FILES ${files})
+expect_files(${root} FILES ${files} ABSENT include/qorerr.h include/qorcfe.h include/qorsrtl.h)
 build_consumer(tgz ${root}/lib/cmake/qorgraph)
 
-# The .deb files: runtime and development apart, in the Debian layout.
-set(runtime_package libqorgraph${major})
-set(dev_package libqorgraph-dev)
-set(lib usr/lib/${MULTIARCH})
-set(runtime_files "")
-set(dev_files "")
-foreach(library IN LISTS LIBRARIES)
-  list(APPEND runtime_files ${lib}/lib${library}.so.${VERSION} ${lib}/lib${library}.so.${major})
-  list(APPEND dev_files ${lib}/lib${library}.so)
-endforeach()
-set(dev_headers ${HEADERS})
-list(TRANSFORM dev_headers PREPEND usr/)
-list(APPEND dev_files ${dev_headers} ${lib}/pkgconfig/qorgraph.pc
-                      ${lib}/cmake/qorgraph/qorgraphConfig.cmake)
-
-foreach(package IN ITEMS runtime dev)
-  set(file ${WORK}/packages/${${package}_package}_${VERSION}_${DEB_ARCH}.deb)
-  run_step("dpkg-deb -f ${file}" dpkg-deb -f ${file} Package Version Architecture)
-  set(want "Package: ${${package}_package}\nVersion: ${VERSION}\nArchitecture: ${DEB_ARCH}\n")
-  if(NOT step_output STREQUAL want)
-    message(FATAL_ERROR "${file}: control fields\n${step_output}expected\n${want}")
-  endif()
-  # Each package alone holds its own files and none of the other's.
-  run_step("dpkg-deb -x ${file}" dpkg-deb -x ${file} ${WORK}/deb-${package})
-  run_step("dpkg-deb -x ${file}" dpkg-deb -x ${file} ${WORK}/deb)
-endforeach()
-expect_files(${WORK}/deb-runtime FILES ${runtime_files} ABSENT ${dev_files})
-expect_files(${WORK}/deb-dev FILES ${dev_files} ABSENT ${runtime_files})
-run_step("dpkg-deb -f" dpkg-deb -f ${WORK}/packages/${dev_package}_${VERSION}_${DEB_ARCH}.deb Depends)
-if(NOT step_output STREQUAL "${runtime_package} (= ${VERSION})\n")
-  message(FATAL_ERROR "${dev_package} depends on: ${step_output}")
-endif()
-
-build_consumer(deb ${WORK}/deb/${lib}/cmake/qorgraph)
 if(PKG_CONFIG)
   execute_process(COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${PKG_CONFIG} -DCC=${C_COMPILER}
-                          "-DCFLAGS=${C_FLAGS} ${LINK_FLAGS}" -DPC_DIR=${WORK}/deb/${lib}/pkgconfig
-                          -DSOURCE=${PROGRAM} -DWORK=${WORK}/pkgconfig-deb -P ${PKGCONFIG_CHECK}
+                          "-DCFLAGS=${C_FLAGS} ${LINK_FLAGS}" -DPC_DIR=${root}/lib/pkgconfig
+                          -DSOURCE=${PROGRAM} -DWORK=${WORK}/pkgconfig-tgz -P ${PKGCONFIG_CHECK}
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "pkg-config over the unpacked .deb failed")
+    message(FATAL_ERROR "pkg-config over the unpacked archive failed")
   endif()
 endif()
