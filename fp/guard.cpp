@@ -23,16 +23,6 @@ void FpGuardBegin() {
         MxcsrWrite(MXCSR_DEFAULT);
 }
 
-namespace {
-
-// Whether the x87 control word reads as the default one does once loaded.
-bool X87ControlIsDefault() {
-    return (X87ControlRead() & X87_STORED_CONTROL_BITS) ==
-           (X87_DEFAULT_CONTROL & X87_STORED_CONTROL_BITS);
-}
-
-} // namespace
-
 bool FpGuardIdle() {
     if (!X87ControlIsDefault())
         return false;
@@ -48,14 +38,4 @@ bool FpGuardEnd() {
     if ((csr & MXCSR_FLAG_BITS) != 0)
         MxcsrWrite(MXCSR_DEFAULT);
     return ((csr | status) & FP_FAULT_FLAGS) != 0;
-}
-
-// MXCSR must hold no flag either: FpGuardEnd would clear it.
-bool FpGuardQuietBegin() {
-    return X87ControlIsDefault() && (!FpHasSse() || MxcsrRead() == MXCSR_DEFAULT);
-}
-
-void FpGuardQuietEnd() {
-    if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
-        X87ClearFlags();
 }

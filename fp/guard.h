@@ -18,6 +18,7 @@
 #define QORGRAPH_FP_GUARD_H
 
 #include "fp/bits.h"
+#include "fp/registers.h"
 
 #pragma GCC visibility push(hidden)
 
@@ -42,12 +43,25 @@ bool FpGuardIdle();
 // stands; clearing the precision flag afterwards leaves what FpGuardEnd
 // leaves.
 //
+// Whether the x87 control word reads as the default one does once loaded.
+inline bool X87ControlIsDefault() {
+    return (X87ControlRead() & X87_STORED_CONTROL_BITS) ==
+           (X87_DEFAULT_CONTROL & X87_STORED_CONTROL_BITS);
+}
+
 // True when the control words are the default ones (the status is not
 // read): the computation may then run between this and FpGuardQuietEnd.
-// False: take FpGuardBegin.
-bool FpGuardQuietBegin();
+// False: take FpGuardBegin. MXCSR must hold no flag either: FpGuardEnd would
+// clear it. Inline, as is the end: at the fold's cost, a call counts.
+inline bool FpGuardQuietBegin() {
+    return X87ControlIsDefault() && (!FpHasSse() || MxcsrRead() == MXCSR_DEFAULT);
+}
+
 // Clears the flags when the status shows one.
-void FpGuardQuietEnd();
+inline void FpGuardQuietEnd() {
+    if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
+        X87ClearFlags();
+}
 
 // Powers of two of the lowest normal double and of the highest one below
 // the largest double.

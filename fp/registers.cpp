@@ -9,9 +9,6 @@ bool FpDetectSse() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse");
 }
-const bool FP_HAS_SSE = FpDetectSse();
 } // namespace
-bool FpHasSse() {
-    return FP_HAS_SSE;
-}
+extern const bool FP_HAS_SSE = FpDetectSse();
 #endif

@@ -108,7 +108,11 @@ inline bool FpHasSse() {
     return QOR_FP_SSE_DOUBLES != 0;
 }
 #else
-bool FpHasSse();
+// Asked of the CPU when the library loads (fp/registers.cpp).
+extern const bool FP_HAS_SSE;
+inline bool FpHasSse() {
+    return FP_HAS_SSE;
+}
 #endif
 
 #pragma GCC visibility pop
