@@ -115,10 +115,15 @@ install_test() {
     # The other way of building: the consumer project through find_package.
     local build=$out/programs/$arch/cmake
     rm -rf "$build"
-    CC=${cc[0]} CFLAGS="${cc[*]:1}" cmake -S examples/consumer -B "$build" -G Ninja >/dev/null
+    # Its C++ program (qorgraph.hpp) with the C++ compiler of the same kind.
+    local cxx=${cc[0]/%gcc/g++}
+    [ "$cxx" = cc ] && cxx=c++
+    CC=${cc[0]} CFLAGS="${cc[*]:1}" CXX=$cxx CXXFLAGS="${cc[*]:1}" \
+      cmake -S examples/consumer -B "$build" -G Ninja >/dev/null
     cmake --build "$build" >/dev/null
     env -u LD_LIBRARY_PATH "$build/consumer" | diff -u examples/consumer.out -
-    echo "$arch: examples/consumer built with find_package(qorgraph) and ran"
+    env -u LD_LIBRARY_PATH "$build/consumer_cpp" | diff -u examples/consumer.out -
+    echo "$arch: examples/consumer (C and C++) built with find_package(qorgraph) and ran"
   done
 }
 

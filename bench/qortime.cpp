@@ -4,9 +4,12 @@
 // shared machine interference only ever adds time, and alternating gives
 // both the same share of whatever else runs. The figure is their ratio.
 //
-//   taskset -c 2 qortime [--rounds N]    the table (Markdown) on standard output
+//   taskset -c 2 qortime [--rounds N] [--cpp]
+//                                        the table (Markdown) on standard output;
+//                                        --cpp: only the C++ interface's rows
 //   qortime --smoke                      tiny counts: checks that every case
 //                                        does its work, says nothing of time
+#include "cpp_paths.h"
 #include "fixture.h"
 
 #include "fp/guard.h"
@@ -383,6 +386,93 @@ TimeRow TimeScale(const TimeCounts& counts, ScaleWork work, const char* label) {
     return row;
 }
 
+// The C++ interface beside the C one on the same path: the C++ side is the
+// "library" column, C the baseline; the target is what zero overhead allows.
+constexpr double CPP_OVERHEAD_TARGET = 1.05;
+
+// The C side keeps its graph in a register (`inState` false) or in the
+// front end's state, as the C++ side keeps its Graph.
+TimeRow TimeCppParse(const TimeCounts& counts, bool inState, const char* label, double target) {
+    const uint32_t operations = counts.parseOperations;
+    const uint32_t nodes = 2 * operations + 1;
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_SUM_NAME_SEED);
+    BenchCState state{BenchTouchedGraph(nodes)};
+    qorgraph::Graph cpp = BenchCppTouchedGraph(nodes);
+    auto library = [&] {
+        cpp.reset();
+        return TimeOf([&] { BenchCppSum(cpp, operations, names); });
+    };
+    auto baseline = [&] {
+        SgraphReset(state.graph);
+        return TimeOf([&] {
+            if (inState)
+                BenchCStateSum(state, operations, names);
+            else
+                BenchCSum(state.graph, operations, names);
+        });
+    };
+    TimeRow row =
+        TimeCompare(RowKind::RATIO, label, operations, target, counts.rounds, library, baseline);
+    TimeCheck(cpp.count() == nodes + 1 && state.graph->count == nodes + 1,
+              "a C++ or C parse made the wrong number of nodes");
+    TimeCheck(cpp.node(nodes).type() == qorgraph::NodeType::Operator,
+              "the C++ parse folded an unfoldable sum");
+    SgraphDelete(state.graph);
+    return row;
+}
+
+using CFolds = unsigned long (*)(_sgraph*, uint32_t);
+using CppFolds = unsigned long (*)(qorgraph::Graph&, uint32_t);
+
+TimeRow TimeCppFold(const TimeCounts& counts, const char* label, CFolds c, CppFolds cpp,
+                    NODETYPE type) {
+    const uint32_t folds = counts.folds;
+    _sgraph* graph = BenchTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
+    qorgraph::Graph cppGraph = BenchCppTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
+    unsigned long cLast = 0;
+    unsigned long cppLast = 0;
+    auto library = [&] {
+        cppGraph.reset();
+        return TimeOf([&] { cppLast = cpp(cppGraph, folds); });
+    };
+    auto baseline = [&] {
+        SgraphReset(graph);
+        return TimeOf([&] { cLast = c(graph, folds); });
+    };
+    TimeRow row = TimeCompare(RowKind::RATIO, label, folds, CPP_OVERHEAD_TARGET, counts.rounds,
+                              library, baseline);
+    TimeCheck(SnodeAt(graph, cLast).type == type &&
+                  cppGraph.node(static_cast<uint32_t>(cppLast)).type() ==
+                      static_cast<qorgraph::NodeType>(type),
+              "a C or C++ fold did not fold");
+    SgraphDelete(graph);
+    return row;
+}
+
+TimeRow TimeCppClone(const TimeCounts& counts) {
+    const uint32_t nodes = counts.cloneNodes;
+    const std::vector<std::string> names = BenchNames(BENCH_SHAPE_NAMES, BENCH_CLONE_NAME_SEED);
+    qorgraph::Graph source(nodes + 2);
+    const qorgraph::Node root =
+        source.node(static_cast<uint32_t>(BenchTreeChildrenFirst(source.c_graph(), nodes, names)));
+    _sgraph* target = BenchTouchedGraph(nodes);
+    qorgraph::Graph cppTarget = BenchCppTouchedGraph(nodes);
+    auto library = [&] {
+        cppTarget.reset();
+        return TimeOf([&] { BenchCppClone(root, cppTarget); });
+    };
+    auto baseline = [&] {
+        SgraphReset(target);
+        return TimeOf([&] { BenchCClone(source.c_graph(), root.index(), target); });
+    };
+    TimeRow row = TimeCompare(RowKind::RATIO, "C++ clone of a tree: Graph::clone / SgraphClone",
+                              nodes, CPP_OVERHEAD_TARGET, counts.rounds, library, baseline);
+    TimeCheck(target->count == nodes + 1 && cppTarget.count() == nodes + 1,
+              "a C or C++ clone does not have as many nodes as its source");
+    SgraphDelete(target);
+    return row;
+}
+
 void TimePrint(const TimeRow& row) {
     char figure[32];
     char target[32] = "-";
@@ -424,31 +514,8 @@ void TimePrint(const TimeRow& row) {
     std::fflush(stdout);
 }
 
-int TimeUsage() {
-    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d]\n", MOST_ROUNDS);
-    return 2;
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    TimeCounts counts = FULL_COUNTS;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--smoke") == 0) {
-            counts = SMOKE_COUNTS;
-        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            counts.rounds = std::atoi(argv[++i]);
-            if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
-                return TimeUsage();
-        } else {
-            return TimeUsage();
-        }
-    }
-    MemPoolInit();
-    std::printf("qortime: %d-bit, %zu-byte record, best of %d alternating rounds\n\n",
-                static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
-    std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+// The library's own rows, each beside what a front end would do without it.
+void TimeLibrary(const TimeCounts& counts) {
     TimePrint(TimeParse(counts));
     TimePrint(TimeFold(counts, "fold INTEGER + INTEGER / direct", 3.0, BenchIntegers, OP_ADD,
                        NODE_INTEGER, BenchDirectIntegerAdd));
@@ -483,6 +550,50 @@ int main(int argc, char** argv) {
     TimePrint(TimeClone(counts, "SgraphClone of a list / its walk", NO_TARGET, BenchList));
     TimePrint(TimeScale(counts, ScaleWork::CLONE, "clone / memcpy at each size"));
     TimePrint(TimeScale(counts, ScaleWork::RESET, "reset / memcpy at each size"));
+}
+
+int TimeUsage() {
+    std::fprintf(stderr, "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp]\n", MOST_ROUNDS);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TimeCounts counts = FULL_COUNTS;
+    bool cppOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            counts = SMOKE_COUNTS;
+        } else if (std::strcmp(argv[i], "--cpp") == 0) {
+            cppOnly = true;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            counts.rounds = std::atoi(argv[++i]);
+            if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
+                return TimeUsage();
+        } else {
+            return TimeUsage();
+        }
+    }
+    MemPoolInit();
+    std::printf("qortime: %d-bit, %zu-byte record, best of %d alternating rounds\n\n",
+                static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
+    std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    if (!cppOnly)
+        TimeLibrary(counts);
+    TimePrint(TimeCppParse(counts, true,
+                           "C++ parse: Graph::binary / BuildBinaryOperation, the graph in the "
+                           "front end's state",
+                           CPP_OVERHEAD_TARGET));
+    TimePrint(TimeCppParse(counts, false, "reference: C++ parse / C with the graph in a register",
+                           NO_TARGET));
+    TimePrint(TimeCppFold(counts,
+                          "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation",
+                          BenchCIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER));
+    TimePrint(TimeCppFold(counts, "C++ fold REAL * REAL: Graph::binary / BuildBinaryOperation",
+                          BenchCRealFolds, BenchCppRealFolds, NODE_REAL));
+    TimePrint(TimeCppClone(counts));
     MemPoolDelete();
     return failed ? 1 : 0;
 }

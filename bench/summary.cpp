@@ -27,6 +27,8 @@ constexpr double NO_TARGET = 0;
 // The REAL * REAL fold's target: the 32-bit targets pass doubles and results
 // through memory and the x87, so they get more room.
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
+// The C++ interface over the C one on the same path: zero overhead, within noise.
+constexpr double CPP_OVERHEAD_TARGET = 1.05;
 
 struct SummaryRow {
     SummaryKind kind;
@@ -116,6 +118,17 @@ const SummaryRow ROWS[] = {
      "scale/reset", "scale/memcpy", 1.3},
     {SummaryKind::SPREAD, "scaling, memcpy per record, 10k / 100k / 1M / 10M (reference)",
      "scale/memcpy", nullptr, NO_TARGET},
+    {SummaryKind::RATIO,
+     "C++ parse: Graph::binary / BuildBinaryOperation, the graph in the front end's state",
+     "cpp/parse/C++", "cpp/parse/C_state", CPP_OVERHEAD_TARGET},
+    {SummaryKind::RATIO, "reference: C++ parse / C with the graph in a register", "cpp/parse/C++",
+     "cpp/parse/C", NO_TARGET},
+    {SummaryKind::RATIO, "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation",
+     "cpp/fold/int_add/C++", "cpp/fold/int_add/C", CPP_OVERHEAD_TARGET},
+    {SummaryKind::RATIO, "C++ fold REAL * REAL: Graph::binary / BuildBinaryOperation",
+     "cpp/fold/real_mul/C++", "cpp/fold/real_mul/C", CPP_OVERHEAD_TARGET},
+    {SummaryKind::RATIO, "C++ clone of a tree: Graph::clone / SgraphClone", "cpp/clone/C++",
+     "cpp/clone/C", CPP_OVERHEAD_TARGET},
 };
 
 // ns per item of each benchmark that ran, the best of its repetitions: on a

@@ -31,7 +31,9 @@ install(TARGETS qorgraph ${QOR_STANDINS} qorgraph_standins
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
   PUBLIC_HEADER DESTINATION ${QOR_STANDIN_INCLUDEDIR} COMPONENT Development)
-install(FILES include/qorgraph.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+# qorgraph.hpp, the C++ interface over the same exports, beside the C header.
+install(FILES include/qorgraph.h include/qorgraph.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT Development)
 install(DIRECTORY include/qorgraph DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 if(WIN32)
   # The module-definition file names the DLL's 62 exports, for tools that

@@ -3,8 +3,8 @@
 # project of its own would, and compares what it prints with EXPECTED.
 #
 #   cmake -DBUILD_DIR=build -DPREFIX=dir -DWORK=dir -DSOURCE=examples/consumer
-#         -DEXPECTED=consumer.out -DGENERATOR=Ninja [-DC_COMPILER=cc]
-#         [-DTOOLCHAIN=file] [-DBUILD_TYPE=type] [-DC_FLAGS=flags]
+#         -DEXPECTED=consumer.out -DGENERATOR=Ninja [-DC_COMPILER=cc] [-DCXX_COMPILER=c++]
+#         [-DTOOLCHAIN=file] [-DBUILD_TYPE=type] [-DC_FLAGS=flags] [-DCXX_FLAGS=flags]
 #         [-DLINK_FLAGS=flags] -P consumer_check.cmake
 
 cmake_policy(VERSION 3.25)
@@ -28,8 +28,11 @@ endfunction()
 run_step(configure ${configure})
 run_step(build --build ${WORK})
 
-execute_process(COMMAND ${WORK}/consumer RESULT_VARIABLE status OUTPUT_VARIABLE out)
+# The C program and the C++ one print the same.
 file(READ ${EXPECTED} want)
-if(NOT status EQUAL 0 OR NOT out STREQUAL want)
-  message(FATAL_ERROR "the consumer ran with status ${status} and printed:\n${out}")
-endif()
+foreach(program consumer consumer_cpp)
+  execute_process(COMMAND ${WORK}/${program} RESULT_VARIABLE status OUTPUT_VARIABLE out)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL want)
+    message(FATAL_ERROR "${program} ran with status ${status} and printed:\n${out}")
+  endif()
+endforeach()

@@ -19,10 +19,11 @@ int main(void) {
     printf("qorgraph version 0x%08lX, %u nodes in use\n", zm4GRAPHVersion(),
            (unsigned)graph->count);
     for (i = 0; i < graph->count; ++i) {
-        /* Look the node up by index each time: creating nodes may move the array. */
+        /* Look the node up by index each time: creating nodes may move the array. The
+           pointer is used at once and never kept across a call. */
         const _snode* node = &graph->nodes[i];
         printf("#%lu %-10s line %u next %u left %u right %u\n", i,
-               SnodeType2String((NODETYPE)node->type), (unsigned)node->line, (unsigned)node->next,
+               SnodeType2String(SnodeTypeOf(graph, i)), (unsigned)node->line, (unsigned)node->next,
                (unsigned)node->left, (unsigned)node->right);
     }
     SgraphDelete(graph);

@@ -13,8 +13,8 @@
 #include "qorfold/parser.h"
 #include "qorfold/syntax.h"
 
-#include <qorerr.h>
-#include <qorgraph.h>
+#include <qorerr.hpp>
+#include <qorgraph.hpp>
 
 #include <cstdint>
 #include <cstdio>
@@ -152,8 +152,6 @@ std::string AsProgram(const std::string& printed) {
     return program;
 }
 
-void IgnoreWarning(int, char*, int, char*, int) {}
-
 // One program built and printed; the front end keeps its graph alive.
 struct Built {
     FrontEnd fe;
@@ -163,8 +161,8 @@ struct Built {
 
 void Build(Built& built, const std::string& source, bool fold) {
     built.fe.fold = fold;
-    built.fe.graph = Sgraph(GRAPH_CAPACITY);
-    built.fe.table = Stable(TABLE_SIZE, built.fe.graph);
+    built.fe.graph = qorgraph::Graph(GRAPH_CAPACITY);
+    built.fe.table = qorgraph::SymbolTable(built.fe.graph, TABLE_SIZE);
     try {
         ParseProgram(built.fe, source);
     } catch (const SourceError& error) {
@@ -173,16 +171,11 @@ void Build(Built& built, const std::string& source, bool fold) {
     }
     Sink out{nullptr, "the printed program", false, 0};
     out.collected = &built.text;
-    PrintStatements(out, built.fe.graph, built.fe.program);
-}
-
-void Release(Built& built) {
-    StableDelete(built.fe.table);
-    SgraphDelete(built.fe.graph);
+    PrintStatements(out, built.fe.graph, built.fe.program.index());
 }
 
 const char* TypeName(const _snode& node) {
-    return SnodeType2String(static_cast<NODETYPE>(node.type));
+    return qorgraph::type_name(static_cast<qorgraph::NodeType>(node.type));
 }
 
 // A negative INTEGER has no literal but -2147483648: it prints as "-6",
@@ -240,7 +233,8 @@ bool SameValue(const _snode& a, const _snode& b, std::string& why) {
 // Whether the statements of the two graphs build the same trees: walked
 // side by side with a stack of node pairs, along left, right and next, and
 // from an EXPRESSION to its first expression.
-bool SameTrees(_sgraph* ga, unsigned long a, _sgraph* gb, unsigned long b, std::string& why) {
+bool SameTrees(const qorgraph::Graph& ga, unsigned long a, const qorgraph::Graph& gb,
+               unsigned long b, std::string& why) {
     std::vector<std::pair<unsigned long, unsigned long>> pairs{{a, b}};
     while (!pairs.empty()) {
         const auto [ia, ib] = pairs.back();
@@ -251,8 +245,8 @@ bool SameTrees(_sgraph* ga, unsigned long a, _sgraph* gb, unsigned long b, std::
         }
         if (ia == 0)
             continue;
-        const _snode na = *NodeAt(ga, ia);
-        const _snode nb = *NodeAt(gb, ib);
+        const _snode na = NodeAt(ga, ia);
+        const _snode nb = NodeAt(gb, ib);
         if (!SameValue(na, nb, why))
             return false;
         pairs.emplace_back(na.next, nb.next);
@@ -268,7 +262,9 @@ bool SameTrees(_sgraph* ga, unsigned long a, _sgraph* gb, unsigned long b, std::
 // The round trip of one program in one mode; answers an empty text when it
 // holds, else what failed.
 std::string RoundTrip(const std::string& program, bool fold) {
-    MemPoolInit();
+    // The pool for this program alone, made before the graphs and deleted
+    // after them (they end first, in reverse order).
+    const qorgraph::PoolScope pool;
     Built original, printed, again;
     Build(original, program, fold);
     std::string failure;
@@ -282,18 +278,14 @@ std::string RoundTrip(const std::string& program, bool fold) {
             failure = "its printed text is refused: " + printed.error;
         else if (printed.text != original.text)
             failure = "printed again it reads:\n" + printed.text;
-        else if (!SameTrees(original.fe.graph, original.fe.program, printed.fe.graph,
-                            printed.fe.program, why))
+        else if (!SameTrees(original.fe.graph, original.fe.program.index(), printed.fe.graph,
+                            printed.fe.program.index(), why))
             failure = "its printed text builds other trees: " + why;
         else if (again.text != printed.text)
             failure = "a third print differs:\n" + again.text;
         if (!failure.empty())
             failure = "printed:\n" + original.text + failure;
-        Release(again);
-        Release(printed);
     }
-    Release(original);
-    MemPoolDelete();
     return failure;
 }
 
@@ -302,7 +294,7 @@ std::string RoundTrip(const std::string& program, bool fold) {
 int main(int argc, char** argv) {
     const unsigned long programs = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : DEFAULT_PROGRAMS;
     const unsigned long seed = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : DEFAULT_SEED;
-    QorerrSetWarningHandler(IgnoreWarning);
+    const qorgraph::WarningScope quiet([](const qorgraph::Warning&) {});
     Rng rng{std::mt19937(static_cast<std::mt19937::result_type>(seed))};
     for (unsigned long n = 0; n < programs; ++n) {
         const std::string program = RandomProgram(rng);

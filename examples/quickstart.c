@@ -12,14 +12,14 @@ int main(void) {
 
     /* A literal takes part in folding once the front end sets its constant flag. */
     one = SnodeInteger(graph, 1, 1);
-    graph->nodes[one].flags |= SNODE_CONSTANT;
+    SnodeMarkConstant(graph, one);
     two = SnodeInteger(graph, 2, 1);
-    graph->nodes[two].flags |= SNODE_CONSTANT;
+    SnodeMarkConstant(graph, two);
 
     sum = BuildBinaryOperation(graph, OP_ADD, one, two);
-    /* Reach nodes by index, afresh after every call that creates nodes: the array may move. */
-    printf("1 + 2 is node %lu: %s %d\n", sum, SnodeType2String((NODETYPE)graph->nodes[sum].type),
-           (int)graph->nodes[sum].value);
+    /* Reach nodes by graph and index, never by a kept pointer: the array may move. */
+    printf("1 + 2 is node %lu: %s %d\n", sum, SnodeType2String(SnodeTypeOf(graph, sum)),
+           (int)SnodeValueOf(graph, sum));
     SgraphPrint(graph);
 
     SgraphDelete(graph);

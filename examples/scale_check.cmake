@@ -9,8 +9,8 @@
 # SHRINK divides the length of the flat sums, never the depths, which are
 # what the stack would feel. The library grows the node array and the symbol
 # table by fixed steps (7281 records, 32 items); where reallocation always
-# copies the whole block (AddressSanitizer, and the Windows heap that wine
-# runs) a long flat sum makes that growth quadratic: a million names take
+# copies the whole block (AddressSanitizer, the Windows heap that wine runs,
+# and the checked build, which moves the array on purpose) a long flat sum makes that growth quadratic: a million names take
 # two minutes under AddressSanitizer, ten seconds under wine.
 
 cmake_policy(VERSION 3.25)

@@ -70,7 +70,7 @@ double Quotient(double left, double right) {
     return FpHomeQuotient(left, right);
 }
 double Remainder(double left, double right) {
-    return std::fmod(left, right);
+    return FpHomeRemainder(left, right);
 }
 double Power(double left, double right) {
     return FpHomePower(left, right);
@@ -435,6 +435,9 @@ extern "C" {
 
 QOR_API unsigned long QOR_CALL BuildBinaryOperation(_sgraph* graph, int op, unsigned long left,
                                                     unsigned long right) {
+    SgraphCheck(__func__, graph);
+    SnodeCheckInUse(__func__, graph, left, "left operand");
+    SnodeCheckInUse(__func__, graph, right, "right operand");
     const _snode& leftNode = SnodeAt(graph, left);
     const int line = leftNode.line;
     // The folding gate: both constants, and no other flag bit in common.

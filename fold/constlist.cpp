@@ -46,9 +46,11 @@ int32_t ConstLargestWithReal(int32_t largest, double value) {
 // Walks the items from `list`: folds operator and call values (the item then
 // points at the result), counts items and written values, and checks the
 // types. Answers SNODE_CONST_ACCEPTED, or the status at the item it stopped.
-int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
+int ConstListWalk(const char* where, _sgraph* graph, unsigned long list, ConstListScan& scan) {
+    SnodeChainWatch watch = SnodeChainWatchFrom(list);
     for (unsigned long item = list; item != 0; item = SnodeAt(graph, item).left) {
         const unsigned long value = SnodeAt(graph, item).right;
+        SnodeCheckLink(where, graph, item, "right link", value);
         const uint8_t type = SnodeAt(graph, value).type; // before any folding
         const bool marked = SnodeAt(graph, item).origin == SNODE_VALUE_WRITTEN;
         if (scan.type == NODE_UNDEFINED)
@@ -70,6 +72,8 @@ int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
                 FpMaskedEnd(saved);
             }
         } else if (type == NODE_OPERATOR || type == NODE_FUNCALL) {
+            if (SGRAPH_CHECKED)
+                SgraphCheckWalk(where, graph, value, SgraphWalk::REFOLD);
             const unsigned long folded = FoldConstExpression(graph, value);
             if (folded == 0 || folded == value)
                 return SNODE_CONST_IRREDUCIBLE;
@@ -81,6 +85,13 @@ int ConstListWalk(_sgraph* graph, unsigned long list, ConstListScan& scan) {
         if (type != scan.type)
             return SNODE_CONST_TYPE_DIFFERS;
         ++scan.items;
+        const unsigned long next = SnodeAt(graph, item).left;
+        if (SGRAPH_CHECKED && next != 0) {
+            SnodeCheckLink(where, graph, item, "left link", next);
+            if (SnodeChainWatchReturns(watch, next))
+                QorFail(where, "the left chain of items from %lu returns to item %lu: a cycle",
+                        list, next);
+        }
     }
     return SNODE_CONST_ACCEPTED;
 }
@@ -143,13 +154,16 @@ void ConstListNumber(_sgraph* graph, unsigned long list, uint8_t type, bool doub
 // before. Values are numbered when at most one of them was written.
 extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned long list, int line,
                                                      int* status) {
+    SgraphCheck(__func__, graph);
+    SgraphCheckPointer(__func__, status, "status");
+    SnodeCheckInUse(__func__, graph, list, "list");
     const unsigned long declaration = Snode(graph, NODE_VARDECL, line);
     SnodeAt(graph, declaration).value = SNODE_CONST_DECLARATION;
     SnodeSetLeft(graph, declaration, list);
     *status = SNODE_CONST_ACCEPTED;
 
     ConstListScan scan;
-    const int walked = ConstListWalk(graph, list, scan);
+    const int walked = ConstListWalk(__func__, graph, list, scan);
     if (walked != SNODE_CONST_ACCEPTED) {
         *status = walked;
         return declaration;

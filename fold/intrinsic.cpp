@@ -90,10 +90,12 @@ const char* IntrinsicNameText(_sgraph* graph, unsigned long name) {
 
 // True when the call of `name` with first argument `argument` is CHR of one
 // INTEGER whose value is not 0.
-bool IntrinsicFoldsChr(_sgraph* graph, unsigned long name, unsigned long argument) {
+bool IntrinsicFoldsChr(const char* where, _sgraph* graph, unsigned long name,
+                       unsigned long argument) {
     const char* text = IntrinsicNameText(graph, name);
     if (text == nullptr || AsciiCompareNoCase(text, INTRINSIC_NAME_CHR) != 0)
         return false;
+    SnodeCheckInUse(where, graph, argument, "argument");
     const _snode& node = SnodeAt(graph, argument);
     return node.type == NODE_INTEGER && static_cast<int32_t>(node.value) != 0 && node.next == 0;
 }
@@ -118,6 +120,8 @@ unsigned long FoldIntrinsicCall(_sgraph* graph, unsigned long call) {
     if (entry == nullptr)
         return 0;
     const unsigned long argument = SnodeAt(graph, name).next;
+    // Reached only from the re-folding of a constant list's values.
+    SnodeCheckLink("SnodeConst", graph, name, "next link", argument);
     if (SnodeAt(graph, argument).type != (entry->signature & INTRINSIC_ARGUMENT_TYPE_MASK))
         return 0;
     return FoldMakeConstant(graph, entry->handler(graph, argument));
@@ -130,7 +134,9 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeOptimizeCHRFunction(_sgraph* grap
                                                                    unsigned long name,
                                                                    unsigned long argument,
                                                                    int line) {
-    if (IntrinsicFoldsChr(graph, name, argument))
+    SgraphCheck(__func__, graph);
+    SnodeCheckInUse(__func__, graph, name, "name");
+    if (IntrinsicFoldsChr(__func__, graph, name, argument))
         return IntrinsicCharNode(graph, SnodeAt(graph, argument).value, line);
     const unsigned long call = Snode(graph, NODE_FUNCALL, line);
     SnodeSetLeft(graph, call, name);

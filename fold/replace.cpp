@@ -61,11 +61,18 @@ const ReplRule* ReplRuleOf(uint8_t type) {
 // graph could not once the type has changed.
 extern "C" QOR_API unsigned long QOR_CALL SnodeReplWithConst(_sgraph* graph, unsigned long target,
                                                              unsigned long source) {
+    SgraphCheck(__func__, graph);
     if (target == 0)
         return 0;
+    SnodeCheckInUse(__func__, graph, target, "target");
+    SnodeCheckInUse(__func__, graph, source, "source");
     const ReplRule* rule = ReplRuleOf(SnodeAt(graph, source).type);
     if (rule == nullptr)
         return target;
+    if (SGRAPH_CHECKED && rule->value != ReplWord && rule->value != ReplNothing &&
+        SnodeAt(graph, source).value == 0)
+        QorFail(__func__, "source %lu is a %s whose value word is NULL", source,
+                NodeTypeDisplayName(rule->type));
     const intptr_t value = rule->value(SnodeAt(graph, source));
     SnodeReleaseLoop(graph, target);
     _snode& node = SnodeAt(graph, target);

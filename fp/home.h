@@ -54,10 +54,22 @@ bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome);
 uint64_t FpHomeMoved(uint64_t bits);
 
 // left ** right as the folder computes it, the same bits on every target:
-// on the x87 at extended precision by the library's own code, rounded to a
-// double once (within 1 ulp for ordinary operands), with C99's special cases
-// and their flags. Call it inside the guard.
+// by the library's own code on pairs of extended values, rounded to a double
+// once (within 0.5001 ulp of the exact power for ordinary operands), with
+// C99's special cases and their flags. Call it inside the guard.
 double FpHomePower(double left, double right);
+
+// left % right as the folder computes it, the same bits on every target: the
+// truncating remainder (exact, with the sign of left) as the x87's fprem
+// gives it. Where the C libraries differ is NaN operands (x86-64's fmod
+// answers the left NaN); here, as on the home platform's x87:
+// - both operands are loaded first: a signalling NaN raises invalid
+//   operation there and comes out quiet;
+// - of two NaNs, the one with the larger significand, quietened; of two that
+//   differ only in their sign, the positive one;
+// - one NaN operand: that NaN, quietened, whatever the other operand.
+// Call it inside the guard.
+double FpHomeRemainder(double left, double right);
 
 #pragma GCC visibility pop
 

@@ -745,8 +745,8 @@ struct Session {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The dumps are exercised, not read.
-    if (std::freopen(NULL_DEVICE, "w", stdout) == nullptr)
+    // The dumps are exercised, and read only by the gate (FuzzKeptOutput).
+    if (!FuzzRedirectOutput())
         std::abort();
     // Windows leaves a device unbuffered: one system call per piece of a
     // dump made the replay under wine take 500 times as long as on Linux.

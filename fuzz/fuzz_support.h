@@ -15,6 +15,23 @@ constexpr const char* NULL_DEVICE = "NUL";
 constexpr const char* NULL_DEVICE = "/dev/null";
 #endif
 
+// The environment variable that names a file for what the targets print
+// (the api target's dumps, the pool target's answers): the gate replays the
+// corpora on every target with it and compares the files. Unset, the output
+// goes to the null device.
+constexpr const char* FUZZ_OUTPUT_VARIABLE = "QOR_FUZZ_OUTPUT";
+
+inline const char* FuzzKeptOutput() {
+    return std::getenv(FUZZ_OUTPUT_VARIABLE);
+}
+
+// Standard output to the kept file (binary, so that every target writes the
+// same bytes) or to the null device.
+inline bool FuzzRedirectOutput() {
+    const char* kept = FuzzKeptOutput();
+    return std::freopen(kept != nullptr ? kept : NULL_DEVICE, "wb", stdout) != nullptr;
+}
+
 // Prints what broke, with up to two figures, and aborts so libFuzzer keeps
 // the input.
 [[noreturn]] inline void FuzzFail(const char* what, unsigned long a = 0, unsigned long b = 0) {

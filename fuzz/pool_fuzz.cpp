@@ -41,10 +41,17 @@ void CheckCopy(const char* copy, const std::string& bytes) {
     CHECK(std::memcmp(copy, bytes.data(), bytes.size()) == 0);
 }
 
+// Each step's operation, string length and model count, when the output is
+// kept: the gate compares them between the targets.
+bool printSteps = false;
+
 void Step(Input& in, Model& model) {
     std::string bytes = Bytes(in);
     long& copies = model.copies[bytes];
-    switch (in.byte() % 7) {
+    const int operation = in.byte() % 7;
+    if (printSteps)
+        std::printf("%d %lu %ld\n", operation, static_cast<unsigned long>(bytes.size()), copies);
+    switch (operation) {
     case 0: { // intern
         char* const before = MemPoolGet(Data(bytes), bytes.size());
         char* const copy = MPAlloc(Data(bytes), bytes.size());
@@ -103,6 +110,11 @@ void Step(Input& in, Model& model) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (FuzzKeptOutput() != nullptr) {
+        if (!FuzzRedirectOutput())
+            std::abort();
+        printSteps = true;
+    }
     return 0;
 }
 

@@ -6,6 +6,10 @@
 # naming the input and printing it in base64.
 # Usage: fuzz/replay.sh CORPORA BUILD_DIR...   (CORPORA holds api/ and pool/:
 # fuzz/corpus, or what fuzz/run.sh grew)
+# With QOR_REPLAY_KEEP set to a directory, what each program prints (the api
+# target's dumps, the pool target's answers, each input's part headed by its
+# name) is kept there as <build>.<target>.out, for tests/gate/run.sh to
+# compare between the targets.
 set -uo pipefail
 corpora=$(cd "${1:?corpora directory}" && pwd)
 shift
@@ -20,9 +24,13 @@ for build in "${@:?build directory}"; do
       program=$program.exe
       runner=("$root/cmake/wine-run.sh")
     fi
+    kept=()
+    if [ -n "${QOR_REPLAY_KEEP:-}" ]; then
+      kept=(env "QOR_FUZZ_OUTPUT=$(cd "$QOR_REPLAY_KEEP" && pwd)/$(basename "$build").$target.out")
+    fi
     log=$(mktemp)
     # Relative names: wine's programs see the working directory, not Unix paths.
-    if (cd "$corpora" && "${runner[@]}" "$program" "$target") >"$log" 2>&1; then
+    if (cd "$corpora" && "${kept[@]}" "${runner[@]}" "$program" "$target") >"$log" 2>&1; then
       echo "$(basename "$build"): fuzz_${target}_replay: $(tail -n 1 "$log" | tr -d '\r')"
     else
       status=$?

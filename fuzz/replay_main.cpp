@@ -9,6 +9,8 @@
 // Each input is named on standard error before it runs, so the last name
 // printed is the input that crashed, trapped or broke an invariant; any of
 // those ends the program with a failure status.
+#include "fuzz/fuzz_support.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +104,11 @@ int main(int argc, char** argv) {
         if (!ReplayRead(file, bytes)) {
             std::fprintf(stderr, "replay: cannot read %s\n", file.string().c_str());
             return 2;
+        }
+        // In kept output, each input's part begins with its name.
+        if (FuzzKeptOutput() != nullptr) {
+            std::printf("== %s\n", file.generic_string().c_str());
+            std::fflush(stdout);
         }
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     }

@@ -222,6 +222,10 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
                                                       _sgraph* target) {
     if (node == 0)
         return 0;
+    SgraphCheckPointer(__func__, source, "source graph");
+    SgraphCheckPointer(__func__, target, "target graph");
+    if (SGRAPH_CHECKED)
+        SgraphCheckWalk(__func__, source, node, SgraphWalk::CLONE);
     CloneStack stack{};
     CloneArrays arrays = CloneArraysOf(source, target);
     uint32_t left = 0;

@@ -189,6 +189,7 @@ void DumpValue(const _snode& node) {
 // Writes the start mark, then every node in use (node 0 included) on a line
 // of its own. Reads the graph only.
 extern "C" QOR_API void QOR_CALL SgraphPrint(_sgraph* graph) {
+    SgraphCheck(__func__, graph);
     std::printf("Start: %3ld\n", DumpLong(graph->start));
     for (uint32_t i = 0; i < graph->count; ++i) {
         const _snode& node = SnodeAt(graph, i);

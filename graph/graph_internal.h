@@ -3,7 +3,10 @@
 #ifndef QORGRAPH_GRAPH_INTERNAL_H
 #define QORGRAPH_GRAPH_INTERNAL_H
 
+#include "checked.h"
 #include "nodetype.h"
+
+#include "util/assert.h"
 
 #include <qorgraph/graph.h>
 
@@ -24,9 +27,11 @@ constexpr unsigned int SGRAPH_MIN_CAPACITY = 2;
 // Capacity of the pragma vector each graph carries.
 constexpr unsigned long SGRAPH_PRAGMA_CAPACITY = 12;
 
-// The node at `index`. Creating a node may move the array: never keep the
-// reference across a call that can create nodes; ask again.
+// The node at `index`, a record of the array (below the capacity). Creating
+// a node may move the array: never keep the reference across a call that can
+// create nodes; ask again.
 inline _snode& SnodeAt(_sgraph* graph, unsigned long index) {
+    QOR_ASSERT(index < graph->capacity);
     return graph->nodes[index];
 }
 
@@ -63,7 +68,9 @@ __attribute__((noinline, cold)) void SgraphGrow(_sgraph* graph, unsigned int ste
 inline unsigned long SgraphTakeIndex(_sgraph* graph) {
     if (graph->count == graph->maxindex)
         SgraphGrow(graph, SGRAPH_GROW_STEP);
-    return graph->count++;
+    const unsigned long index = graph->count++;
+    SgraphAnnotate(graph, graph->count - 1, graph->count);
+    return index;
 }
 
 // Every field of a record handed out, `spare` included, so that dumps and

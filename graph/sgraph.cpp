@@ -7,6 +7,7 @@
 #include "qorgraph_version.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -26,11 +27,39 @@ void SgraphReleaseLoops(_sgraph* graph) {
         SnodeReleaseLoop(graph, i);
 }
 
+// Records never handed out read as zeros, so that no use outside the
+// contract (a link call on a free record, a link followed past the count)
+// meets uninitialised memory.
+void SnodeZero(_sgraph* graph, uint32_t from, uint32_t to) {
+    std::memset(static_cast<void*>(graph->nodes + from), 0, sizeof(_snode) * (to - from));
+}
+
+// The checked build's growth: a new block every time, whatever the host's
+// allocator would do in place, so that a pointer kept across a call that
+// creates nodes points into released memory, where a memory checker sees it.
+_snode* SgraphMovedArray(_sgraph* graph, unsigned int step) {
+    const uint32_t capacity = graph->capacity;
+    const uint64_t grown = uint64_t{capacity} + step;
+    auto* moved = HostAllocArray<_snode>(grown > UINT32_MAX ? UINT64_MAX : grown);
+    SgraphUnpoisonFree(graph);
+    std::memcpy(static_cast<void*>(moved), graph->nodes, sizeof(_snode) * capacity);
+    ndbgfree(graph->nodes);
+    graph->capacity = static_cast<uint32_t>(grown);
+    return moved;
+}
+
 } // namespace
 
 void SgraphGrow(_sgraph* graph, unsigned int step) {
-    graph->nodes = HostGrowArray(graph->nodes, graph->capacity, step);
+    const uint32_t capacity = graph->capacity;
+    if (SGRAPH_CHECKED) {
+        graph->nodes = SgraphMovedArray(graph, step);
+    } else {
+        graph->nodes = HostGrowArray(graph->nodes, graph->capacity, step);
+    }
     graph->maxindex = graph->capacity - 1;
+    SnodeZero(graph, capacity, graph->capacity);
+    SgraphPoisonFree(graph);
 }
 
 _siter* SiterNew() {
@@ -53,16 +82,21 @@ QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
     graph->maxindex = capacity - 1;
     graph->start = 1;
     graph->count = 1;
+    SnodeZero(graph, 0, capacity);
     SnodeClear(SnodeAt(graph, 0), NODE_UNDEFINED, 0);
+    SgraphPoisonFree(graph);
     graph->pragmas = PragmaVectorNew(SGRAPH_PRAGMA_CAPACITY);
     return graph;
 }
 
 QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
+    SgraphCheck(__func__, graph);
     return SnodeNew(graph, type, line);
 }
 
 QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
+    SgraphCheck(__func__, graph);
+    const uint32_t count = graph->count;
     // One pass: each loop record is released as its node is cleared, so the
     // array is walked once however large it is.
     for (uint32_t i = 0; i < graph->count; ++i) {
@@ -76,12 +110,15 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
     }
     graph->start = 1;
     graph->count = 1;
+    SgraphAnnotate(graph, count, graph->count);
     PragmaVectorReset(graph->pragmas);
 }
 
 QOR_API void QOR_CALL SgraphDelete(_sgraph* graph) {
+    SgraphCheck(__func__, graph);
     SgraphReleaseLoops(graph);
     PragmaVectorDelete(graph->pragmas);
+    SgraphUnpoisonFree(graph);
     ndbgfree(graph->nodes);
     ndbgfree(graph);
 }

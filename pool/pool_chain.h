@@ -9,6 +9,7 @@
 #include "pool_hash.h"
 
 #include "host/alloc.h"
+#include "util/assert.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -46,6 +47,7 @@ int PoolCreate(Entry*& buckets) {
 // The head entry of the bucket the bytes belong to; the pool must exist.
 template <typename Entry>
 Entry* PoolHead(Entry* buckets, const char* data, size_t length) {
+    QOR_ASSERT(buckets != nullptr);
     return &buckets[MemPoolHash(data, length)];
 }
 
@@ -58,6 +60,7 @@ const Entry* PoolBucketAt(const Entry* buckets, uint32_t bucket) {
 // Stores a copy of the bytes in a free entry, keeping its place in the chain.
 template <typename Entry>
 void PoolFill(Entry* entry, const char* data, size_t length) {
+    QOR_ASSERT(entry->data == nullptr);
     entry->data = MemPoolCopy(data, length);
     entry->length = length;
 }

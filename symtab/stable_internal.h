@@ -33,6 +33,55 @@ inline bool SnodeIsNamedAlias(_sgraph* graph, uint32_t index) {
     return node.type == NODE_ALIAS && SnodeAt(graph, node.right).type == NODE_IDENTIFIER;
 }
 
+// The checked build's look at table `table` before export `where` follows
+// its graph: the table and its graph exist.
+inline void StableCheck(const char* where, const _stable* table) {
+    SgraphCheckPointer(where, table, "table");
+    if (table->count > table->start)
+        SgraphCheckPointer(where, table->graph, "table's graph");
+}
+
+// The checked build's look at item `index` before export `where` reads its
+// node.
+inline void SitemCheck(const char* where, _stable* table, uint32_t index) {
+    const uint32_t node = table->items[index].node;
+    if (SGRAPH_CHECKED && node >= table->graph->count)
+        QorFail(where, "item %lu names node %lu, not a node in use (count %lu)",
+                static_cast<unsigned long>(index), static_cast<unsigned long>(node),
+                static_cast<unsigned long>(table->graph->count));
+}
+
+// The same before it also reads the right child of an ALIAS node, to learn
+// the alias's name.
+inline void SitemCheckNamed(const char* where, _stable* table, uint32_t index) {
+    SitemCheck(where, table, index);
+    _sgraph* graph = table->graph;
+    const uint32_t node = table->items[index].node;
+    if (SGRAPH_CHECKED && SnodeAt(graph, node).type == NODE_ALIAS)
+        SnodeCheckLink(where, graph, node, "right link", SnodeAt(graph, node).right);
+}
+
+// True for a node whose value word is a name (an IDENTIFIER, a function's or
+// a class's name, ...), as opposed to a literal text or no text at all.
+inline bool StableNameType(uint8_t type) {
+    return NodeValueWord(type) == ValueWord::TEXT && type != NODE_STRING &&
+           type != NODE_MACROSTRING;
+}
+
+// The checked build's look at node `node`, whose name export `where` reads:
+// `what` (the node given, or an item's node) carries a name, not null.
+inline void StableCheckName(const char* where, _sgraph* graph, uint32_t node, const char* what) {
+    if (!SGRAPH_CHECKED)
+        return;
+    const _snode& record = SnodeAt(graph, node);
+    if (!StableNameType(record.type))
+        QorFail(where, "%s %lu is of type %s, not one whose value word is a name", what,
+                static_cast<unsigned long>(node), NodeTypeDisplayName(record.type));
+    if (record.value == 0)
+        QorFail(where, "%s %lu (%s) has a NULL name", what, static_cast<unsigned long>(node),
+                NodeTypeDisplayName(record.type));
+}
+
 #pragma GCC visibility pop
 
 #endif // QORGRAPH_STABLE_INTERNAL_H

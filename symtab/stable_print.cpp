@@ -19,10 +19,14 @@ void SitemPrint(_stable* table, uint32_t index) {
     const int n = static_cast<int>(item.node);
     const char* marked = YesNo(item.flags, SITEM_MARKED);
     const char* lexvar = YesNo(item.flags, SITEM_LEXVAR);
+    SitemCheckNamed("StablePrint", table, index);
     if (SnodeAt(graph, item.node).type == NODE_IDENTIFIER) {
+        StableCheckName("StablePrint", graph, item.node, "the item's node");
         std::printf("%4d: node: %4d  marked: %3s lexvar: %3s id: %s\n", i, n, marked, lexvar,
                     SnodeName(graph, item.node));
     } else if (SnodeIsNamedAlias(graph, item.node)) {
+        StableCheckName("StablePrint", graph, SnodeAt(graph, item.node).right,
+                        "the alias's identifier");
         std::printf("%4d: node: %4d  marked: %3s lexvar: %3s alias: %s\n", i, n, marked, lexvar,
                     SnodeName(graph, SnodeAt(graph, item.node).right));
     } else {
@@ -35,6 +39,7 @@ void SitemPrint(_stable* table, uint32_t index) {
 extern "C" {
 
 QOR_API void QOR_CALL StablePrint(_stable* table) {
+    StableCheck(__func__, table);
     if (table->start == table->count)
         std::printf("***table empty***\n");
     for (uint32_t i = table->start; i < table->count; ++i)

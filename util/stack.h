@@ -5,6 +5,7 @@
 #define QORGRAPH_UTIL_STACK_H
 
 #include "host/alloc.h"
+#include "util/assert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,12 +53,14 @@ bool HostStackEmpty(const HostStack<T>& stack) {
 // The item on top; the stack must not be empty.
 template <typename T>
 T& HostStackTop(HostStack<T>& stack) {
+    QOR_ASSERT(stack.size != 0);
     return stack.items[stack.size - 1];
 }
 
 // Takes the item on top off; the stack must not be empty.
 template <typename T>
 T HostStackPop(HostStack<T>& stack) {
+    QOR_ASSERT(stack.size != 0);
     return stack.items[--stack.size];
 }
 

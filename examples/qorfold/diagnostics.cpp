@@ -48,10 +48,9 @@ void ReportError(int line, const std::string& message) {
                                    "\n");
 }
 
-void ReportWarning(int code, char* text1, int line, char* text2, int extra) {
-    (void)text1;
-    (void)text2;
-    (void)extra;
+void ReportWarning(const qorgraph::Warning& warning) {
+    const int code = warning.code;
+    const int line = warning.line;
     const char* text = UNKNOWN_WARNING_TEXT;
     for (const WarningText& entry : WARNING_TEXTS) {
         if (entry.code == code)

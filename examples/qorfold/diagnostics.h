@@ -4,6 +4,8 @@
 #ifndef QORFOLD_DIAGNOSTICS_H
 #define QORFOLD_DIAGNOSTICS_H
 
+#include <qorerr.hpp>
+
 #include <string>
 
 // The name diagnostics give the source by.
@@ -16,7 +18,7 @@ void DiagnosticLine(int line);
 // file:line: error: message, on standard error.
 void ReportError(int line, const std::string& message);
 
-// The front end's handler for the library's warnings (QorerrSetWarningHandler).
-void ReportWarning(int code, char* text1, int line, char* text2, int extra);
+// The front end's handler for the library's warnings (a qorgraph::WarningScope).
+void ReportWarning(const qorgraph::Warning& warning);
 
 #endif // QORFOLD_DIAGNOSTICS_H

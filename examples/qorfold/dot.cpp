@@ -69,8 +69,8 @@ struct Edge {
 
 // Every reference of the node, in a fixed order: left, right, next, then the
 // value word or loop record. Empty references (0) are left in; callers skip them.
-std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
-    const _snode node = *NodeAt(graph, index);
+std::vector<Edge> EdgesOf(const qorgraph::Graph& graph, unsigned long index) {
+    const _snode node = NodeAt(graph, index);
     std::vector<Edge> edges = {
         {node.left, nullptr, nullptr},
         {node.right, nullptr, nullptr},
@@ -80,7 +80,7 @@ std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
     if (use.word == ValueWord::NODE)
         edges.push_back({static_cast<unsigned long>(node.value), "dotted", use.label});
     if (use.word == ValueWord::LOOP) {
-        const _siter loop = *LoopAt(graph, index);
+        const _siter loop = LoopAt(graph, index);
         edges.push_back({loop.init, "dotted", "init"});
         edges.push_back({loop.test, "dotted", "test"});
         edges.push_back({loop.step, "dotted", "step"});
@@ -92,8 +92,8 @@ std::vector<Edge> EdgesOf(_sgraph* graph, unsigned long index) {
 
 // What the node holds, as the dump would show it, with operators spelled as
 // in the source and truth values named.
-std::string ValueText(_sgraph* graph, unsigned long index) {
-    const _snode node = *NodeAt(graph, index);
+std::string ValueText(const qorgraph::Graph& graph, unsigned long index) {
+    const _snode node = NodeAt(graph, index);
     if (node.type == NODE_NIL)
         return (node.flags & SNODE_CONSTANT) != 0 ? "CONST" : "impl.";
     const ValueWord word = ValueWordOf(node.type).word;
@@ -130,8 +130,8 @@ std::string DotEscaped(const std::string& text) {
 
 } // namespace
 
-void WriteDot(Sink& out, _sgraph* graph, const std::vector<unsigned long>& roots) {
-    const unsigned long count = graph->count;
+void WriteDot(Sink& out, const qorgraph::Graph& graph, const std::vector<unsigned long>& roots) {
+    const unsigned long count = graph.count();
     std::vector<bool> named(count, false);
     for (unsigned long root : roots) {
         if (root < count)
@@ -150,8 +150,8 @@ void WriteDot(Sink& out, _sgraph* graph, const std::vector<unsigned long>& roots
                    "  edge [fontname=\"Helvetica\", fontsize=9];\n");
     std::string line;
     for (unsigned long i = 1; i < count; ++i) {
-        const _snode node = *NodeAt(graph, i);
-        const char* type = SnodeType2String(static_cast<NODETYPE>(node.type));
+        const _snode node = NodeAt(graph, i);
+        const char* type = qorgraph::type_name(static_cast<qorgraph::NodeType>(node.type));
         // "\n" is DOT's own line break inside a label.
         std::string label = DotEscaped("#" + std::to_string(i) + " " + (type ? type : "?"));
         const std::string value = ValueText(graph, i);

@@ -4,7 +4,7 @@
 
 #include "sink.h"
 
-#include <qorgraph.h>
+#include <qorgraph.hpp>
 
 #include <vector>
 
@@ -16,6 +16,6 @@
 // grey. The output depends on nothing but the graph. The writer visits the
 // nodes in index order and follows no link, so no depth of the graph
 // deepens its stack.
-void WriteDot(Sink& out, _sgraph* graph, const std::vector<unsigned long>& roots);
+void WriteDot(Sink& out, const qorgraph::Graph& graph, const std::vector<unsigned long>& roots);
 
 #endif // QORFOLD_DOT_H

@@ -32,13 +32,15 @@ struct Pending {
     PendingKind kind;
     const OperatorSpelling* op; // PREFIX, BINARY
     int line;                   // of the operator, the parenthesis or the call's name
-    unsigned long name;         // CALL: the IDENTIFIER of the called name
-    unsigned long first;        // CALL: the first argument, 0 while none
-    unsigned long last;         // CALL: the latest argument
+    qorgraph::Node name;        // CALL: the IDENTIFIER of the called name
+    qorgraph::Node first;       // CALL: the first argument, empty while none
+    qorgraph::Node last;        // CALL: the latest argument
 };
 
+// Handles, not addresses: every one reads the graph's current array, so a
+// fold that grows the graph leaves them good.
 struct Stacks {
-    std::vector<unsigned long> operands;
+    std::vector<qorgraph::Node> operands;
     std::vector<Pending> pending;
 };
 
@@ -49,8 +51,8 @@ const char* OperatorText(const Parser& p) {
                : "";
 }
 
-unsigned long PopOperand(Stacks& stacks) {
-    const unsigned long node = stacks.operands.back();
+qorgraph::Node PopOperand(Stacks& stacks) {
+    const qorgraph::Node node = stacks.operands.back();
     stacks.operands.pop_back();
     return node;
 }
@@ -61,14 +63,15 @@ void Apply(Parser& p, Stacks& stacks) {
     const Pending top = stacks.pending.back();
     stacks.pending.pop_back();
     DiagnosticLine(top.line);
-    unsigned long node = 0;
+    const qorgraph::Op op = qorgraph::op_code(top.op->code);
+    qorgraph::Node node;
     if (top.kind == PendingKind::PREFIX) {
-        const unsigned long operand = PopOperand(stacks);
-        node = BuildUnaryOperation(p.fe.graph, top.op->code, operand);
+        const qorgraph::Node operand = PopOperand(stacks);
+        node = p.fe.graph.unary(op, operand);
     } else {
-        const unsigned long right = PopOperand(stacks);
-        const unsigned long left = PopOperand(stacks);
-        node = BuildBinaryOperation(p.fe.graph, top.op->code, left, right);
+        const qorgraph::Node right = PopOperand(stacks);
+        const qorgraph::Node left = PopOperand(stacks);
+        node = p.fe.graph.binary(op, left, right);
     }
     RestoreFloatingPoint();
     stacks.operands.push_back(node);
@@ -94,18 +97,18 @@ void ApplyAll(Parser& p, Stacks& stacks) {
 
 // A name used as a value. A declared constant becomes a copy of its value,
 // constant flag and all; any other name is an identifier of the symbol table.
-unsigned long NameValue(Parser& p, const std::string& name, int line) {
+qorgraph::Node NameValue(Parser& p, const std::string& name, int line) {
+    using qorgraph::NodeType;
     FrontEnd& fe = p.fe;
-    const unsigned long node = SnodeIdentifier(fe.graph, KeepText(fe, name), line);
-    const unsigned long constant = FindConstant(fe, name);
-    const unsigned type =
-        constant != 0 ? NodeAt(fe.graph, constant)->type : unsigned{NODE_UNDEFINED};
-    if (type == NODE_INTEGER || type == NODE_BOOLEAN || type == NODE_NIL || type == NODE_REAL ||
-        type == NODE_STRING) {
-        SnodeReplWithConst(fe.graph, node, constant);
+    const qorgraph::Node node = fe.graph.identifier(name, line);
+    const qorgraph::Node constant = FindConstant(fe, name);
+    const NodeType type = constant ? constant.type() : NodeType::Undefined;
+    if (type == NodeType::Integer || type == NodeType::Boolean || type == NodeType::Nil ||
+        type == NodeType::Real || type == NodeType::String) {
+        fe.graph.replace_with_constant(node, constant);
         MarkLiteral(fe, node);
     } else {
-        Sitem(fe.table, node, SymbolFlags(p, name));
+        fe.table.add(node, SymbolFlags(p, name));
     }
     return node;
 }
@@ -117,61 +120,59 @@ void CloseCall(Parser& p, Stacks& stacks) {
     const Pending call = stacks.pending.back();
     stacks.pending.pop_back();
     DiagnosticLine(call.line);
-    stacks.operands.push_back(
-        SnodeOptimizeCHRFunction(p.fe.graph, call.name, call.first, call.line));
+    stacks.operands.push_back(p.fe.graph.function_call(call.name, call.first, call.line));
 }
 
 // Adds the operand on top of the stack to the open call's arguments.
-void TakeArgument(Parser& p, Stacks& stacks) {
-    const unsigned long argument = PopOperand(stacks);
+void TakeArgument(Stacks& stacks) {
+    const qorgraph::Node argument = PopOperand(stacks);
     Pending& call = stacks.pending.back();
-    if (call.first == 0)
+    if (!call.first)
         call.first = argument;
     else
-        SnodeSetNext(p.fe.graph, call.last, argument);
+        call.last.set_next(argument);
     call.last = argument;
 }
 
 // The number literal at the current token, taken. 2147483648 right after a
 // prefix minus joins it, as the INTEGER -2147483648, when nothing binds it
 // tighter than the minus does (only `**` could): `-2147483648 ** 2` is the
-// minus of a power of the real 2147483648. Everywhere else it is that real.
-unsigned long NumberLiteral(Parser& p, Stacks& stacks) {
+// minus of a power of the real 2147483648. Everywhere else it is that real,
+// which the graph keeps a copy of.
+qorgraph::Node NumberLiteral(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token token = p.token;
     Advance(p);
     if (token.kind == TokenKind::INTEGER && token.integer <= INT32_MAX)
-        return SnodeInteger(fe.graph, static_cast<int>(token.integer), token.line);
+        return fe.graph.integer(static_cast<int>(token.integer), token.line);
     const bool negated = token.kind == TokenKind::INTEGER && !stacks.pending.empty() &&
                          stacks.pending.back().kind == PendingKind::PREFIX &&
                          stacks.pending.back().op->code == OP_UNARY_MINUS && !IsPunct(p, "**");
     if (negated) {
         const int line = stacks.pending.back().line;
         stacks.pending.pop_back();
-        return SnodeInteger(fe.graph, INT32_MIN, line);
+        return fe.graph.integer(INT32_MIN, line);
     }
-    fe.reals.push_back(token.real);
-    return SnodeReal(fe.graph, &fe.reals.back(), token.line);
+    return fe.graph.real(token.real, token.line);
 }
 
-// A literal at the current token, taken; 0 when the token is none.
-unsigned long Literal(Parser& p, Stacks& stacks) {
+// A literal at the current token, taken; an empty handle when the token is
+// none. The graph keeps its own copies of the texts and records (it may
+// convert a string's copy in place, never the token's text).
+qorgraph::Node Literal(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token& token = p.token;
-    if (token.kind == TokenKind::INTEGER || token.kind == TokenKind::REAL) {
-        const unsigned long number = NumberLiteral(p, stacks);
-        MarkLiteral(fe, number);
-        return number;
-    }
-    unsigned long node = 0;
+    if (token.kind == TokenKind::INTEGER || token.kind == TokenKind::REAL)
+        return MarkLiteral(fe, NumberLiteral(p, stacks));
+    qorgraph::Node node;
     if (token.kind == TokenKind::STRING) {
-        node = SnodeString(fe.graph, KeepText(fe, token.text), token.line);
+        node = fe.graph.string(token.text, token.line);
     } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
-        node = SnodeBoolean(fe.graph, IsKeyword(p, "true") ? 1 : 0, token.line);
+        node = fe.graph.boolean(IsKeyword(p, "true"), token.line);
     } else if (IsKeyword(p, "nil")) {
-        node = SnodeNil(fe.graph, token.line);
+        node = fe.graph.nil(token.line);
     } else {
-        return 0;
+        return node;
     }
     MarkLiteral(fe, node);
     Advance(p);
@@ -188,13 +189,13 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
         const int line = p.token.line;
         const OperatorSpelling* prefix = PrefixBySpelling(OperatorText(p));
         if (prefix && prefix->level >= weakest) {
-            stacks.pending.push_back(Pending{PendingKind::PREFIX, prefix, line, 0, 0, 0});
+            stacks.pending.push_back(Pending{PendingKind::PREFIX, prefix, line, {}, {}, {}});
             weakest = prefix->level;
             Advance(p);
             continue;
         }
         if (IsPunct(p, "(")) {
-            stacks.pending.push_back(Pending{PendingKind::PAREN, nullptr, line, 0, 0, 0});
+            stacks.pending.push_back(Pending{PendingKind::PAREN, nullptr, line, {}, {}, {}});
             weakest = Level::OR;
             Advance(p);
             continue;
@@ -206,8 +207,8 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
                 stacks.operands.push_back(NameValue(p, name, line));
                 return;
             }
-            const unsigned long nameNode = SnodeIdentifier(p.fe.graph, KeepText(p.fe, name), line);
-            stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, 0, 0});
+            const qorgraph::Node nameNode = p.fe.graph.identifier(name, line);
+            stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, {}, {}});
             Advance(p);
             if (IsPunct(p, ")")) {
                 Advance(p);
@@ -217,8 +218,8 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
             weakest = Level::OR;
             continue;
         }
-        const unsigned long literal = Literal(p, stacks);
-        if (literal == 0)
+        const qorgraph::Node literal = Literal(p, stacks);
+        if (!literal)
             Fail(p, "an expression");
         stacks.operands.push_back(literal);
         return;
@@ -227,7 +228,7 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
 
 } // namespace
 
-unsigned long ParseExpression(Parser& p) {
+qorgraph::Node ParseExpression(Parser& p) {
     Stacks stacks;
     Level weakest = Level::OR;
     for (;;) {
@@ -239,7 +240,7 @@ unsigned long ParseExpression(Parser& p) {
                 while (AppliesBefore(stacks, binary->level))
                     Apply(p, stacks);
                 stacks.pending.push_back(
-                    Pending{PendingKind::BINARY, binary, p.token.line, 0, 0, 0});
+                    Pending{PendingKind::BINARY, binary, p.token.line, {}, {}, {}});
                 weakest = binary->level == Level::POWER ? Level::PREFIX : LevelAbove(binary->level);
                 Advance(p);
                 break;
@@ -253,13 +254,13 @@ unsigned long ParseExpression(Parser& p) {
                 continue;
             }
             if (open == PendingKind::CALL && IsPunct(p, ")")) {
-                TakeArgument(p, stacks);
+                TakeArgument(stacks);
                 Advance(p);
                 CloseCall(p, stacks);
                 continue;
             }
             if (open == PendingKind::CALL && IsPunct(p, ",")) {
-                TakeArgument(p, stacks);
+                TakeArgument(stacks);
                 Advance(p);
                 weakest = Level::OR;
                 break;

@@ -11,8 +11,8 @@
 #include "sink.h"
 
 #include <qorcfe.h>
-#include <qorerr.h>
-#include <qorgraph.h>
+#include <qorerr.hpp>
+#include <qorgraph.hpp>
 
 #include <cerrno>
 #include <cstdio>
@@ -154,14 +154,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
 // its own; those nodes belong to no statement.
 void MarkSymbols(FrontEnd& fe, const Options& options, std::vector<unsigned long>& roots) {
     for (const std::string& name : options.marks) {
-        const unsigned long node = SnodeIdentifier(fe.graph, KeepText(fe, name), 0);
-        StableMark(fe.table, node);
-        roots.push_back(node);
+        const qorgraph::Node node = fe.graph.identifier(name, 0);
+        fe.table.mark(node);
+        roots.push_back(node.index());
     }
     if (options.markGlobal)
-        StableMarkAllNotLexicalScoped(fe.table);
+        fe.table.mark_all_not_lexical();
     if (options.markAll)
-        StableMarkAll(fe.table);
+        fe.table.mark_all();
 }
 
 // The picture into `path`, or onto standard output after the rest for "-".
@@ -189,17 +189,17 @@ int Run(FrontEnd& fe, const Options& options, Sink& dotFile) {
     }
     DiagnosticLine(0);
     std::vector<unsigned long> roots;
-    if (fe.program != 0)
-        roots.push_back(fe.program);
+    if (fe.program)
+        roots.push_back(fe.program.index());
     MarkSymbols(fe, options, roots);
     Sink& out = StandardOutput();
-    PrintStatements(out, fe.graph, fe.program);
+    PrintStatements(out, fe.graph, fe.program.index());
     if (options.dump && !out.failed) {
         // The dumps print on standard output themselves.
         SinkFlush(out);
         errno = 0;
-        SgraphPrint(fe.graph);
-        StablePrint(fe.table);
+        fe.graph.print();
+        fe.table.print();
         SinkNoteStream(out);
     }
     if (options.dot)
@@ -237,20 +237,16 @@ int main(int argc, char** argv) {
     if (stop != GO_ON)
         return FinishOutputs(stop, dotFile);
     DiagnosticSource(options.sourceName.c_str());
-    QorerrSetWarningHandler(ReportWarning);
+    const qorgraph::WarningScope warnings(ReportWarning);
     QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, options.oemToAnsi ? 1 : 0);
     QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, options.ansiToOem ? 1 : 0);
 
     // The pool first: folding interns its texts and REAL64 records there.
-    MemPoolInit();
-    FrontEnd fe;
-    fe.fold = options.fold;
-    fe.graph = Sgraph(GRAPH_CAPACITY);
-    fe.table = Stable(TABLE_SIZE, fe.graph);
+    // Scopes end in reverse: the table and the graph (its copies with it),
+    // then the pool, once no node is read again.
+    const qorgraph::PoolScope pool;
+    FrontEnd fe{qorgraph::Graph(GRAPH_CAPACITY), {}, options.fold, {}, {}, 0};
+    fe.table = qorgraph::SymbolTable(fe.graph, TABLE_SIZE);
     const int status = Run(fe, options, dotFile);
-    // The table before its graph; the pool last, once no node is read again.
-    StableDelete(fe.table);
-    SgraphDelete(fe.graph);
-    MemPoolDelete();
     return FinishOutputs(status, dotFile);
 }

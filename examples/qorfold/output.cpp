@@ -78,19 +78,18 @@ std::string Format(const char* format, ...) {
 
 // How tightly the node's text binds, so that its parent knows whether to
 // put it in parentheses. A negative number reads as a prefix minus.
-Level NodeLevel(_sgraph* graph, unsigned long index) {
-    const _snode* node = NodeAt(graph, index);
-    if (node->type == NODE_OPERATOR) {
-        const int code = static_cast<int>(node->value);
-        if (node->right == 0 && OperatorByCode(code, true))
+Level NodeLevel(const qorgraph::Graph& graph, unsigned long index) {
+    const _snode node = NodeAt(graph, index);
+    if (node.type == NODE_OPERATOR) {
+        const int code = static_cast<int>(node.value);
+        if (node.right == 0 && OperatorByCode(code, true))
             return OperatorByCode(code, true)->level;
         if (const OperatorSpelling* op = OperatorByCode(code, false))
             return op->level;
     }
-    if (node->type == NODE_INTEGER && static_cast<int32_t>(node->value) < 0)
+    if (node.type == NODE_INTEGER && static_cast<int32_t>(node.value) < 0)
         return Level::PREFIX;
-    if (node->type == NODE_REAL &&
-        std::signbit(reinterpret_cast<const REAL64*>(node->value)->value))
+    if (node.type == NODE_REAL && std::signbit(reinterpret_cast<const REAL64*>(node.value)->value))
         return Level::PREFIX;
     return Level::PRIMARY;
 }
@@ -114,11 +113,11 @@ Level RightContext(const OperatorSpelling& binary) {
 // Whether the node's text, printed where `context` binds, starts with a
 // sign, so that a prefix operator before it needs a space ("- -5", not
 // "--5"). Only the leftmost operands are followed, without recursion.
-bool StartsWithSign(_sgraph* graph, unsigned long index, Level context) {
+bool StartsWithSign(const qorgraph::Graph& graph, unsigned long index, Level context) {
     for (;;) {
         if (NodeLevel(graph, index) < context)
             return false; // "("
-        const _snode node = *NodeAt(graph, index);
+        const _snode node = NodeAt(graph, index);
         if (node.type == NODE_INTEGER)
             return static_cast<int32_t>(node.value) < 0;
         if (node.type == NODE_REAL)
@@ -137,11 +136,11 @@ bool StartsWithSign(_sgraph* graph, unsigned long index, Level context) {
 
 // Whether the node prints as the literal 2147483648, which right after a
 // minus would read back as the INTEGER -2147483648 instead of the operator.
-bool JoinsMinus(_sgraph* graph, unsigned long index) {
-    const _snode* node = NodeAt(graph, index);
-    if (node->type != NODE_REAL)
+bool JoinsMinus(const qorgraph::Graph& graph, unsigned long index) {
+    const _snode node = NodeAt(graph, index);
+    if (node.type != NODE_REAL)
         return false;
-    const REAL64& real = *reinterpret_cast<const REAL64*>(node->value);
+    const REAL64& real = *reinterpret_cast<const REAL64*>(node.value);
     return real.value == static_cast<double>(MINUS_INTEGER_LITERAL) && ShownDecimals(real) == 0;
 }
 
@@ -163,7 +162,7 @@ Piece TextPiece(const char* text) {
 
 // An OPERATOR node: prefix when it has no right child and a prefix code,
 // else binary; a code the language lacks is shown as opN(left, right).
-void PushOperator(std::string& out, std::vector<Piece>& pieces, _sgraph* graph,
+void PushOperator(std::string& out, std::vector<Piece>& pieces, const qorgraph::Graph& graph,
                   const _snode& node) {
     if (const OperatorSpelling* prefix = PrefixOf(node)) {
         out += prefix->text;
@@ -196,12 +195,12 @@ void PushOperator(std::string& out, std::vector<Piece>& pieces, _sgraph* graph,
 }
 
 // A FUNCALL node: the name node on the left, the arguments along its next.
-void PushCall(std::string& out, std::vector<Piece>& pieces, _sgraph* graph, const _snode& node) {
-    out += reinterpret_cast<const char*>(NodeAt(graph, node.left)->value);
+void PushCall(std::string& out, std::vector<Piece>& pieces, const qorgraph::Graph& graph,
+              const _snode& node) {
+    out += reinterpret_cast<const char*>(NodeAt(graph, node.left).value);
     out += '(';
     std::vector<unsigned long> arguments;
-    for (unsigned long arg = NodeAt(graph, node.left)->next; arg != 0;
-         arg = NodeAt(graph, arg)->next)
+    for (unsigned long arg = NodeAt(graph, node.left).next; arg != 0; arg = NodeAt(graph, arg).next)
         arguments.push_back(arg);
     pieces.push_back(TextPiece(")"));
     for (size_t i = arguments.size(); i-- > 0;) {
@@ -213,7 +212,7 @@ void PushCall(std::string& out, std::vector<Piece>& pieces, _sgraph* graph, cons
 
 // The expression from `root` as source text, in parentheses wherever a node
 // binds more loosely than its place demands.
-void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
+void AppendExpression(std::string& out, const qorgraph::Graph& graph, unsigned long root) {
     std::vector<Piece> pieces{NodePiece(root, Level::OR)};
     while (!pieces.empty()) {
         const Piece piece = pieces.back();
@@ -226,7 +225,7 @@ void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
             out += '(';
             pieces.push_back(TextPiece(")"));
         }
-        const _snode node = *NodeAt(graph, piece.index);
+        const _snode node = NodeAt(graph, piece.index);
         if (node.type == NODE_INTEGER)
             out += Format("%d", static_cast<int>(static_cast<int32_t>(node.value)));
         else if (node.type == NODE_REAL)
@@ -250,7 +249,7 @@ void AppendExpression(std::string& out, _sgraph* graph, unsigned long root) {
 
 } // namespace
 
-void PrintStatements(Sink& out, _sgraph* graph, unsigned long first) {
+void PrintStatements(Sink& out, const qorgraph::Graph& graph, unsigned long first) {
     // Where to go on once a loop's body is printed: the loop's next.
     std::vector<unsigned long> resume;
     unsigned long statement = first;
@@ -263,18 +262,18 @@ void PrintStatements(Sink& out, _sgraph* graph, unsigned long first) {
             resume.pop_back();
             continue;
         }
-        const _snode node = *NodeAt(graph, statement);
+        const _snode node = NodeAt(graph, statement);
         if (node.type == NODE_FOR_ITERATION || node.type == NODE_WHILE_ITERATION) {
             resume.push_back(node.next);
-            statement = LoopAt(graph, statement)->body;
+            statement = LoopAt(graph, statement).body;
             continue;
         }
         if (node.type == NODE_EXPRESSION) {
             line.clear();
             for (unsigned long e = static_cast<unsigned long>(node.value); e != 0;
-                 e = NodeAt(graph, e)->next) {
+                 e = NodeAt(graph, e).next) {
                 AppendExpression(line, graph, e);
-                if (NodeAt(graph, e)->next != 0)
+                if (NodeAt(graph, e).next != 0)
                     line += ", ";
             }
             line += '\n';

@@ -5,7 +5,7 @@
 
 #include "sink.h"
 
-#include <qorgraph.h>
+#include <qorgraph.hpp>
 
 #include <string>
 
@@ -13,7 +13,7 @@
 // included, in source order): its expressions as folded source text. The
 // walk keeps its place on the heap, so any depth of loops and operators
 // prints under the default stack.
-void PrintStatements(Sink& out, _sgraph* graph, unsigned long first);
+void PrintStatements(Sink& out, const qorgraph::Graph& graph, unsigned long first);
 
 // A text as a string literal of the language: quoted, with escapes.
 std::string QuotedText(const char* text);

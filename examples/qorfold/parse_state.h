@@ -34,14 +34,14 @@ bool IsKeyword(const Parser& p, const char* text);
 void ExpectPunct(Parser& p, const char* text);
 
 // Literals take part in folding only once the front end sets their flag.
-void MarkLiteral(FrontEnd& fe, unsigned long node);
+qorgraph::Node MarkLiteral(const FrontEnd& fe, qorgraph::Node node);
 
-// The value node of the latest accepted constant of that name, or 0.
-unsigned long FindConstant(const FrontEnd& fe, const std::string& name);
+// The value node of the latest accepted constant of that name, or an empty handle.
+qorgraph::Node FindConstant(const FrontEnd& fe, const std::string& name);
 
 // The item flags of a name: a loop's control variable is lexically scoped
 // from its `for` to its `end`.
-unsigned long SymbolFlags(const Parser& p, const std::string& name);
+uint32_t SymbolFlags(const Parser& p, const std::string& name);
 
 // A guarded fold leaves the floating-point unit in the library's default
 // state, which on Windows i686 unmasks the invalid, zero-divide, overflow and
@@ -52,6 +52,6 @@ void RestoreFloatingPoint();
 // One expression from the current token on, up to the first token that
 // cannot continue it: operator precedence over an operand stack and an
 // operator stack, so that no depth of the source deepens the call stack.
-unsigned long ParseExpression(Parser& p);
+qorgraph::Node ParseExpression(Parser& p);
 
 #endif // QORFOLD_PARSE_STATE_H

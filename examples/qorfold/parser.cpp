@@ -21,11 +21,11 @@ namespace {
 
 // A list of statements being read: the program, or the body of an open loop.
 struct Block {
-    unsigned long loop;   // the FOR-ITERATION or WHILE-ITERATION node; 0 for the program
+    qorgraph::Node loop;  // the FOR-ITERATION or WHILE-ITERATION node; empty for the program
     std::string variable; // a `for` loop's control variable
     _siter record;        // the loop record to fill in at the loop's `end`
-    unsigned long first;  // the first statement of the list, 0 while none
-    unsigned long last;
+    qorgraph::Node first; // the first statement of the list, empty while none
+    qorgraph::Node last;
 };
 
 // A statement ends at a line end or at `;`.
@@ -51,50 +51,51 @@ std::string ExpectName(Parser& p) {
 
 // A constant's name cannot receive a value.
 void RefuseConstant(const Parser& p, const std::string& name, int line, const char* role) {
-    if (FindConstant(p.fe, name) != 0)
+    if (FindConstant(p.fe, name))
         throw SourceError{line, "'" + QuotedSource(name) + "' is a constant; it cannot be " + role};
 }
 
 // An identifier that receives a value: entered in the symbol table.
-unsigned long TargetName(Parser& p, const std::string& name, int line) {
-    const unsigned long node = SnodeIdentifier(p.fe.graph, KeepText(p.fe, name), line);
-    Sitem(p.fe.table, node, SymbolFlags(p, name));
+qorgraph::Node TargetName(Parser& p, const std::string& name, int line) {
+    const qorgraph::Node node = p.fe.graph.identifier(name, line);
+    p.fe.table.add(node, SymbolFlags(p, name));
     return node;
 }
 
 // Adds the statement to the end of the block's list.
-void Append(FrontEnd& fe, Block& block, unsigned long statement) {
-    if (block.first == 0)
+void Append(Block& block, qorgraph::Node statement) {
+    if (!block.first)
         block.first = statement;
     else
-        SnodeSetNext(fe.graph, block.last, statement);
+        block.last.set_next(statement);
     block.last = statement;
 }
 
 // print e1, e2, ...: an EXPRESSION node naming the first expression; the
 // others follow it through next.
-unsigned long ParsePrint(Parser& p, int line) {
-    unsigned long first = 0;
-    unsigned long last = 0;
+qorgraph::Node ParsePrint(Parser& p, int line) {
+    qorgraph::Node first;
+    qorgraph::Node last;
     do {
         Advance(p);
-        const unsigned long node = ParseExpression(p);
-        if (first == 0)
+        const qorgraph::Node node = ParseExpression(p);
+        if (!first)
             first = node;
         else
-            SnodeSetNext(p.fe.graph, last, node);
+            last.set_next(node);
         last = node;
     } while (IsPunct(p, ","));
-    return SnodeExpression(p.fe.graph, first, line);
+    return p.fe.graph.expression(first, line);
 }
 
 // The diagnostic for a status of SnodeConst other than accepted.
-const char* ConstStatusText(int status) {
-    if (status == SNODE_CONST_PARTLY)
+const char* ConstStatusText(qorgraph::ConstStatus status) {
+    using qorgraph::ConstStatus;
+    if (status == ConstStatus::Partly)
         return "constant list: more than one value is written but not all, so none is numbered";
-    if (status == SNODE_CONST_IRREDUCIBLE)
+    if (status == ConstStatus::Irreducible)
         return "constant list: a value does not reduce to a constant";
-    if (status == SNODE_CONST_TYPE_DIFFERS)
+    if (status == ConstStatus::TypeDiffers)
         return "constant list: the values are not all of one type";
     return "constant list: refused";
 }
@@ -102,52 +103,50 @@ const char* ConstStatusText(int status) {
 // const A [= value], ...: items are identifiers chained through left, each
 // with its value on the right; an unwritten value is the integer 0, which the
 // library numbers. Names of an accepted list stand for their values later.
-unsigned long ParseConst(Parser& p, int line) {
+qorgraph::Node ParseConst(Parser& p, int line) {
     FrontEnd& fe = p.fe;
     std::vector<std::string> names;
-    unsigned long first = 0;
-    unsigned long last = 0;
+    qorgraph::Node first;
+    qorgraph::Node last;
     do {
         Advance(p);
         const int itemLine = p.token.line;
         const std::string name = ExpectName(p);
-        const unsigned long item = TargetName(p, name, itemLine);
-        unsigned long value = 0;
+        const qorgraph::Node item = TargetName(p, name, itemLine);
+        qorgraph::Node value;
         bool written = false;
         if (IsPunct(p, "=")) {
             Advance(p);
             value = ParseExpression(p);
             written = true;
         } else {
-            value = SnodeInteger(fe.graph, 0, itemLine);
-            MarkLiteral(fe, value);
+            value = MarkLiteral(fe, fe.graph.integer(0, itemLine));
         }
-        SnodeSetRight(fe.graph, item, value);
+        item.set_right(value);
         if (written)
-            NodeAt(fe.graph, item)->origin = SNODE_VALUE_WRITTEN;
-        if (first == 0)
+            item.set_origin(SNODE_VALUE_WRITTEN);
+        if (!first)
             first = item;
         else
-            SnodeSetLeft(fe.graph, last, item);
+            last.set_left(item);
         last = item;
         names.push_back(name);
     } while (IsPunct(p, ","));
 
-    int status = SNODE_CONST_ACCEPTED;
     DiagnosticLine(line);
-    const unsigned long declaration = SnodeConst(fe.graph, first, line, &status);
+    const qorgraph::ConstList list = fe.graph.constant_list(first, line);
     RestoreFloatingPoint();
-    if (status != SNODE_CONST_ACCEPTED) {
-        ReportError(line, ConstStatusText(status));
+    if (list.status != qorgraph::ConstStatus::Accepted) {
+        ReportError(line, ConstStatusText(list.status));
         ++fe.errors;
-        return declaration;
+        return list.declaration;
     }
-    unsigned long item = first;
+    qorgraph::Node item = first;
     for (const std::string& name : names) {
-        fe.constants[NameKey(name)] = NodeAt(fe.graph, item)->right;
-        item = NodeAt(fe.graph, item)->left;
+        fe.constants[NameKey(name)] = item.right();
+        item = item.left();
     }
-    return declaration;
+    return list.declaration;
 }
 
 // for v := a to b [step c] do: the loop's head. The loop record will hold
@@ -159,16 +158,16 @@ Block ParseForHead(Parser& p, int line) {
     const int nameLine = p.token.line;
     const std::string name = ExpectName(p);
     RefuseConstant(p, name, nameLine, "a loop variable");
-    Block block{SnodeFor(fe.graph, line), name, {}, 0, 0};
+    Block block{fe.graph.for_iteration(line), name, {}, {}, {}};
     ++p.loopVariables[NameKey(name)];
-    block.record.extra = static_cast<uint32_t>(TargetName(p, name, nameLine));
+    block.record.extra = TargetName(p, name, nameLine).index();
     ExpectPunct(p, ":=");
-    block.record.init = static_cast<uint32_t>(ParseExpression(p));
+    block.record.init = ParseExpression(p).index();
     ExpectKeyword(p, "to");
-    block.record.test = static_cast<uint32_t>(ParseExpression(p));
+    block.record.test = ParseExpression(p).index();
     if (IsKeyword(p, "step")) {
         Advance(p);
-        block.record.step = static_cast<uint32_t>(ParseExpression(p));
+        block.record.step = ParseExpression(p).index();
     }
     ExpectKeyword(p, "do");
     return block;
@@ -178,8 +177,8 @@ Block ParseForHead(Parser& p, int line) {
 // (test) and the first statement of the body (body).
 Block ParseWhileHead(Parser& p, int line) {
     Advance(p);
-    Block block{SnodeWhile(p.fe.graph, line), "", {}, 0, 0};
-    block.record.test = static_cast<uint32_t>(ParseExpression(p));
+    Block block{p.fe.graph.while_iteration(line), "", {}, {}, {}};
+    block.record.test = ParseExpression(p).index();
     ExpectKeyword(p, "do");
     return block;
 }
@@ -189,29 +188,29 @@ Block ParseWhileHead(Parser& p, int line) {
 void CloseLoop(Parser& p, std::vector<Block>& blocks) {
     Block block = blocks.back();
     blocks.pop_back();
-    block.record.body = static_cast<uint32_t>(block.first);
-    *LoopAt(p.fe.graph, block.loop) = block.record;
+    block.record.body = block.first.index();
+    *block.loop.loop() = block.record; // the graph owns the record; it does not move
     if (!block.variable.empty() && --p.loopVariables[NameKey(block.variable)] == 0)
         p.loopVariables.erase(NameKey(block.variable));
-    Append(p.fe, blocks.back(), block.loop);
+    Append(blocks.back(), block.loop);
 }
 
 // name := value: an OPERATOR node of the assignment code, target on the left.
-unsigned long ParseAssignment(Parser& p, int line) {
+qorgraph::Node ParseAssignment(Parser& p, int line) {
     const std::string name = ExpectName(p);
     if (!IsPunct(p, ":="))
         Fail(p, "':=' after '" + QuotedSource(name) + "'");
     RefuseConstant(p, name, line, "assigned");
     Advance(p);
-    const unsigned long target = TargetName(p, name, line);
-    const unsigned long value = ParseExpression(p);
-    const unsigned long node = SnodeOperator(p.fe.graph, QORFOLD_ASSIGN, line);
-    SnodeSetLeftRight(p.fe.graph, node, target, value);
+    const qorgraph::Node target = TargetName(p, name, line);
+    const qorgraph::Node value = ParseExpression(p);
+    const qorgraph::Node node = p.fe.graph.operator_node(qorgraph::op_code(QORFOLD_ASSIGN), line);
+    node.set_left_right(target, value);
     return node;
 }
 
 // A statement that opens no block, chosen by its first token.
-unsigned long ParseSimpleStatement(Parser& p) {
+qorgraph::Node ParseSimpleStatement(Parser& p) {
     const int line = p.token.line;
     if (IsKeyword(p, "print"))
         return ParsePrint(p, line);
@@ -246,17 +245,16 @@ void ExpectPunct(Parser& p, const char* text) {
     Advance(p);
 }
 
-void MarkLiteral(FrontEnd& fe, unsigned long node) {
-    if (fe.fold)
-        NodeAt(fe.graph, node)->flags |= SNODE_CONSTANT;
+qorgraph::Node MarkLiteral(const FrontEnd& fe, qorgraph::Node node) {
+    return fe.fold ? node.constant() : node;
 }
 
-unsigned long FindConstant(const FrontEnd& fe, const std::string& name) {
+qorgraph::Node FindConstant(const FrontEnd& fe, const std::string& name) {
     const auto found = fe.constants.find(NameKey(name));
-    return found != fe.constants.end() ? found->second : 0;
+    return found != fe.constants.end() ? found->second : qorgraph::Node{};
 }
 
-unsigned long SymbolFlags(const Parser& p, const std::string& name) {
+uint32_t SymbolFlags(const Parser& p, const std::string& name) {
     return p.loopVariables.count(NameKey(name)) != 0 ? SITEM_LEXVAR : 0;
 }
 
@@ -264,15 +262,10 @@ void RestoreFloatingPoint() {
     std::fesetenv(FE_DFL_ENV);
 }
 
-char* KeepText(FrontEnd& fe, const std::string& text) {
-    fe.texts.push_back(text);
-    return &fe.texts.back()[0];
-}
-
 // Statements up to the end of the source; a loop's body up to its `end`.
 void ParseProgram(FrontEnd& fe, const std::string& source) {
     Parser p{fe, LexerStart(source), Token{}, {}};
-    std::vector<Block> blocks{Block{0, "", {}, 0, 0}};
+    std::vector<Block> blocks{Block{{}, "", {}, {}, {}}};
     Advance(p);
     for (;;) {
         while (IsSeparator(p))
@@ -294,7 +287,7 @@ void ParseProgram(FrontEnd& fe, const std::string& source) {
             blocks.push_back(ParseWhileHead(p, line));
             continue;
         } else {
-            Append(fe, blocks.back(), ParseSimpleStatement(p));
+            Append(blocks.back(), ParseSimpleStatement(p));
         }
         const bool endsBlock = blocks.size() > 1 && IsKeyword(p, "end");
         if (!IsSeparator(p) && p.token.kind != TokenKind::END && !endsBlock)

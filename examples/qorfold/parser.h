@@ -6,34 +6,27 @@
 #ifndef QORFOLD_PARSER_H
 #define QORFOLD_PARSER_H
 
-#include <qorgraph.h>
+#include <qorgraph.hpp>
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 
-// Everything the front end owns while its graph lives. The graph points into
-// `texts` (names, string literals) and `reals` (REAL64 records of literals):
-// deques, so that an element never moves once the graph points at it.
+// Everything the front end owns while its graph lives. The graph keeps its
+// own copies of names, string literals and REAL64 records (the owning
+// constructors of qorgraph.hpp), so nothing here must outlive a node.
 struct FrontEnd {
-    _sgraph* graph = nullptr;
-    _stable* table = nullptr;
-    bool fold = true; // set the constant flag on literals (off: nothing folds)
-    std::deque<std::string> texts;
-    std::deque<REAL64> reals;
+    qorgraph::Graph graph;
+    qorgraph::SymbolTable table; // over `graph`; the graph deletes it first
+    bool fold = true;            // set the constant flag on literals (off: nothing folds)
     // The value node of each name an accepted `const` list declared, by its
     // name in lower case; a later list hides an earlier one.
-    std::unordered_map<std::string, unsigned long> constants;
-    unsigned long program = 0; // the first statement
-    int errors = 0;            // diagnostics given that did not stop the run
+    std::unordered_map<std::string, qorgraph::Node> constants;
+    qorgraph::Node program; // the first statement
+    int errors = 0;         // diagnostics given that did not stop the run
 };
 
 // Parses `source` and builds its graph into `fe`. The graph and the table
 // must exist. Throws SourceError at the first syntax error.
 void ParseProgram(FrontEnd& fe, const std::string& source);
-
-// A text that lives as long as the front end: its bytes may be handed to a
-// constructor, which keeps the pointer (and may convert the bytes in place).
-char* KeepText(FrontEnd& fe, const std::string& text);
 
 #endif // QORFOLD_PARSER_H

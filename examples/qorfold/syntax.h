@@ -1,10 +1,10 @@
 // What the parser, the printer and the DOT writer agree on: the spelling,
 // code and binding strength of every operator of the qorfold language, and
-// the one way the front end reaches a node.
+// the way the printers read a node.
 #ifndef QORFOLD_SYNTAX_H
 #define QORFOLD_SYNTAX_H
 
-#include <qorgraph.h>
+#include <qorgraph.hpp>
 
 #include <cstdint>
 
@@ -40,15 +40,15 @@ const OperatorSpelling* PrefixBySpelling(const char* text);
 // binary ones and the assignment. nullptr for a code the language lacks.
 const OperatorSpelling* OperatorByCode(int code, bool unary);
 
-// The node at `index`. Any call that creates nodes may move the array:
-// never keep the pointer across such a call, ask again.
-inline _snode* NodeAt(_sgraph* graph, unsigned long index) {
-    return &graph->nodes[index];
+// A copy of the record of node `index`, read through the graph's current
+// array (qorgraph::Graph::node), for the printers that read many fields.
+inline _snode NodeAt(const qorgraph::Graph& graph, unsigned long index) {
+    return graph.node(static_cast<uint32_t>(index)).record();
 }
 
-// The loop record of a FOR-ITERATION or WHILE-ITERATION node.
-inline _siter* LoopAt(_sgraph* graph, unsigned long index) {
-    return reinterpret_cast<_siter*>(NodeAt(graph, index)->value);
+// A copy of the loop record of a FOR-ITERATION or WHILE-ITERATION node.
+inline _siter LoopAt(const qorgraph::Graph& graph, unsigned long index) {
+    return *graph.node(static_cast<uint32_t>(index)).loop();
 }
 
 #endif // QORFOLD_SYNTAX_H

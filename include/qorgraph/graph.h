@@ -155,6 +155,33 @@ typedef struct _sgraph {
     struct PRAGMAVECTOR* pragmas; /* the front end's pragma vector */
 } _sgraph;
 
+/* ---- safe idioms: header-only helpers, not exports ---------------------
+
+   Each reaches its node through the graph and the index at the moment of the
+   call, so no pointer into the array is kept across a call that creates
+   nodes and may move it. Write `SnodeMarkConstant(graph, one)`, not
+   `_snode* p = &graph->nodes[one]` kept and written after a constructor. */
+
+/* Sets `bits` in the flag word of node `node`; the other bits stay. */
+static inline void SnodeAddFlags(_sgraph* graph, unsigned long node, uint32_t bits) {
+    graph->nodes[node].flags |= bits;
+}
+
+/* Lets literal `node` take part in folding: sets its constant flag. */
+static inline void SnodeMarkConstant(_sgraph* graph, unsigned long node) {
+    SnodeAddFlags(graph, node, SNODE_CONSTANT);
+}
+
+/* The node type code of node `node`, read now. */
+static inline NODETYPE SnodeTypeOf(const _sgraph* graph, unsigned long node) {
+    return (NODETYPE)graph->nodes[node].type;
+}
+
+/* The value word of node `node`, read now. */
+static inline intptr_t SnodeValueOf(const _sgraph* graph, unsigned long node) {
+    return graph->nodes[node].value;
+}
+
 /* ---- graph container -------------------------------------------------- */
 
 /* A new, empty graph with room for `capacity` records (below 2 counts as 2).

@@ -175,9 +175,15 @@ constexpr RoundingCase ROUNDING_CASES[] = {
 };
 
 // Ordinary powers, given as bits, each result checked against a
-// high-precision reference (all within half an ulp): the folder computes its
-// power itself, so a target whose power drifts in the last bit fails here.
-// The C libraries' pow give another neighbouring double for the second group.
+// high-precision reference (each the nearest double but the one marked;
+// tests/fp/power_accuracy measures the power within 0.5001 ulp over a
+// million hard pairs): the folder computes its power itself, so a target
+// whose power drifts in the last bit fails here. The C libraries' pow give
+// another neighbouring double for the second group.
+//
+// pow(+-0, -inf) folds to +inf without a warning (the operand table's
+// "334 REAL 0, REAL -inf" and "334 REAL -0.0, REAL -inf"): C11 F.10.4.4 says
+// it "may raise" divide-by-zero, and glibc raises nothing.
 constexpr uint64_t POWER_CASES[][2] = {
     // spread over bases 2^-7..2^6 and exponents +-2^-15..2^4
     {0x3F837357AE2CC59B, 0x3FC93DF8432A8BE5},
@@ -223,6 +229,31 @@ constexpr uint64_t POWER_CASES[][2] = {
     {0x3FEFFFFFD5095499, 0xC107D7A9D87056F0},
     {0xBFF000006B584BD2, 0x406FA00000000000},
     {0xBFEFFFFFAACADCB3, 0xC062C00000000000},
+    // where a y * log2(x) rounded once at 64 bits is off by up to 0.68 ulp:
+    // bases next to 1 with huge exponents
+    {0x3FEFFFFFFFFFFFFA, 0xC3A1204A0ECF3FB4},
+    {0x3FEFFFFFFFFFFFB1, 0x436637FC2529E0DF},
+    {0x3FEFFFFFFFF4A08B, 0x4295856D121310D0},
+    {0x3FF0000000E2C02B, 0xC244B7B60C34B7FD},
+    {0x3FF0000000000092, 0x434BCB6A7ADA9C79},
+    {0x3FF0000000017A58, 0xC2B289F7F28F5579},
+    // the worst of the hard set: 0.500009 ulp past a halfway point, so the
+    // other neighbour (marked)
+    {0x3F9540303A3D54B3, 0xC03F6A0E11A14E94},
+    // 922^6, an integer of 54 bits halfway between two doubles: to even
+    {0x408CD00000000000, 0x4018000000000000},
+};
+
+// The operands of the remainder table: NaNs of both signs, quiet and
+// signalling, with small, large and full payloads, beside one, zero and
+// infinity. `%` of NaN operands answers as the home platform's x87 does (of
+// two NaNs the one with the larger significand, quietened, the positive one
+// of two that differ only in sign), on every target.
+constexpr uint64_t REMAINDER_OPERANDS[] = {
+    0x7FF8000000000000, 0xFFF8000000000000, 0x7FF8000000000001, 0xFFF8000000000002,
+    0x7FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0x7FF0000000000001, 0xFFF0000000000001,
+    0x7FF4000000000000, 0x7FF7FFFFFFFFFFFF, 0x3FF0000000000000, 0x0000000000000000,
+    0x7FF0000000000000,
 };
 
 // One fold of two REAL operands given as bits.
@@ -245,6 +276,12 @@ void Rounding(_sgraph* graph) {
 void Powers(_sgraph* graph) {
     for (const auto& c : POWER_CASES)
         Bits(graph, OP_POWER, c[0], c[1]);
+}
+
+void Remainders(_sgraph* graph) {
+    for (const uint64_t left : REMAINDER_OPERANDS)
+        for (const uint64_t right : REMAINDER_OPERANDS)
+            Bits(graph, OP_MODULO, left, right);
 }
 
 // Every byte through SnodeString and through a folded CHR, under option 37
@@ -403,6 +440,7 @@ int main(int argc, char** argv) {
         Unary(graph, operands);
         Rounding(graph);
         Powers(graph);
+        Remainders(graph);
     }
     SgraphDelete(graph);
     MemPoolDelete();

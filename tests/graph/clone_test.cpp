@@ -57,6 +57,7 @@ TEST(GraphClone, AnOperatorIsNumberedBeforeItsOperands) {
 // A's copy is first; then what its left brings (B, B2), its right (C, C1,
 // then C's loop record: F, G), its next (D) and last its value (E).
 TEST(GraphClone, CopiesAreNumberedNodeLeftRightNextThenValue) {
+    QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED();
     auto source = NewGraph();
     _sgraph* s = source.get();
     char text[] = "text";

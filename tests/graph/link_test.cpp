@@ -10,6 +10,7 @@ using qortest::NewGraph;
 class Linking : public testing::Test {
   protected:
     void SetUp() override {
+        QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED();
         for (int i = 0; i < 6; ++i)
             Snode(graph.get(), NODE_INTEGER, i);
         // The free records' contents are undefined: give them known ones, so

@@ -83,6 +83,7 @@ TEST(Sgraph, GrowsByAFixedStepJustBeforeTheLastRecordWouldBeHandedOut) {
 }
 
 TEST(Snode, StoresTypeAndLineCutToTheirFieldsAndClearsEverythingElse) {
+    QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED();
     struct Case {
         int type, line;
         unsigned storedType, storedLine;
@@ -107,6 +108,7 @@ TEST(Snode, StoresTypeAndLineCutToTheirFieldsAndClearsEverythingElse) {
 }
 
 TEST(SgraphReset, EmptiesTheGraphAndKeepsTheArray) {
+    QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED();
     auto graph = NewGraph(10);
     for (int i = 0; i < 20; ++i) // past one growth
         Snode(graph.get(), NODE_IDENTIFIER, i);

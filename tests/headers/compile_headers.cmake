@@ -11,6 +11,9 @@
 
 cmake_policy(VERSION 3.25)
 
+# The C++ headers (qorgraph.hpp, qorerr.hpp) are left out on purpose: they are
+# C++17 and not C, the one exception to "the public headers are plain C".
+# tests/cpp compiles them as C++17 and C++20 under GCC and Clang instead.
 set(HEADERS qorgraph.h qorerr.h qorcfe.h qorgraph/api.h qorgraph/graph.h qorgraph/fold.h
             qorgraph/symtab.h qorgraph/pool.h)
 set(C_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wstrict-prototypes -Wundef)

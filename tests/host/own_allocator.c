@@ -30,5 +30,10 @@ int main(void) {
     SgraphDelete(graph);
     printf("own allocator: %ld mallocs, %ld reallocs, %ld frees (loop node %lu)\n", mallocs,
            reallocs, frees, loop);
+#if defined(QOR_CHECKED)
+    /* The checked build moves the array on every growth: a new block, the old one freed. */
+    return mallocs == 4 && reallocs == 0 && frees == 4 ? 0 : 1;
+#else
     return mallocs == 3 && reallocs == 1 && frees == 3 ? 0 : 1;
+#endif
 }

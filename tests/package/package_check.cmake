@@ -41,9 +41,10 @@ function(expect_files root)
   endforeach()
 endfunction()
 
-set(HEADERS include/qorgraph.h include/qorgraph/api.h include/qorgraph/graph.h
-            include/qorgraph/fold.h include/qorgraph/symtab.h include/qorgraph/pool.h
-            include/qorgraph/standins/qorerr.h include/qorgraph/standins/qorcfe.h
+set(HEADERS include/qorgraph.h include/qorgraph.hpp include/qorgraph/api.h
+            include/qorgraph/graph.h include/qorgraph/fold.h include/qorgraph/symtab.h
+            include/qorgraph/pool.h include/qorgraph/standins/qorerr.h
+            include/qorgraph/standins/qorerr.hpp include/qorgraph/standins/qorcfe.h
             include/qorgraph/standins/qorsrtl.h)
 set(LIBRARIES qorgraph qorerr qorcfe QorSrtl)
 
@@ -64,22 +65,25 @@ function(build_consumer label cmake_dir)
                          -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   run_step("the consumer's configure (${label})" ${CMAKE_COMMAND} ${configure})
   run_step("the consumer's build (${label})" ${CMAKE_COMMAND} --build ${build})
-  set(program ${build}/consumer)
-  if(SYSTEM STREQUAL "windows")
-    # Beside the unpacked DLLs, and outside the consumer's build directory,
-    # so that the emulator uses the wine prefix of the library's build.
-    set(run_dir ${WORK}/run-${label})
-    file(MAKE_DIRECTORY ${run_dir})
-    file(GLOB dlls ${ARGN})
-    file(COPY ${build}/consumer.exe ${dlls} DESTINATION ${run_dir})
-    set(program ${run_dir}/consumer.exe)
-  endif()
-  execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE out)
-  string(REPLACE "\r\n" "\n" out "${out}")
-  file(READ ${EXPECTED} want)
-  if(NOT status EQUAL 0 OR NOT out STREQUAL want)
-    message(FATAL_ERROR "the consumer built against ${label} ran with status ${status}:\n${out}")
-  endif()
+  # The C program and the C++ one (qorgraph.hpp) print the same.
+  foreach(name consumer consumer_cpp)
+    set(program ${build}/${name})
+    if(SYSTEM STREQUAL "windows")
+      # Beside the unpacked DLLs, and outside the consumer's build directory,
+      # so that the emulator uses the wine prefix of the library's build.
+      set(run_dir ${WORK}/run-${label})
+      file(MAKE_DIRECTORY ${run_dir})
+      file(GLOB dlls ${ARGN})
+      file(COPY ${build}/${name}.exe ${dlls} DESTINATION ${run_dir})
+      set(program ${run_dir}/${name}.exe)
+    endif()
+    execute_process(COMMAND ${EMULATOR} ${program} RESULT_VARIABLE status OUTPUT_VARIABLE out)
+    string(REPLACE "\r\n" "\n" out "${out}")
+    file(READ ${EXPECTED} want)
+    if(NOT status EQUAL 0 OR NOT out STREQUAL want)
+      message(FATAL_ERROR "${name} built against ${label} ran with status ${status}:\n${out}")
+    endif()
+  endforeach()
   message(STATUS "${label}: the consumer builds and runs")
 endfunction()
 

@@ -19,9 +19,10 @@ using qortest::BlocksBalance;
 // allocator, and the Windows heap as wine emulates it: no in-place
 // remapping), growth by a fixed step costs time quadratic in the size: 75 s
 // for the five million nodes under wine, against 0.3 s natively on Linux.
-// There the sizes shrink tenfold, which still finds what those runs look
-// for; everywhere else they are as large as they say.
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+// The checked build moves the array on every growth on purpose. There the
+// sizes shrink tenfold, which still finds what those runs look for;
+// everywhere else they are as large as they say.
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32) || defined(QOR_CHECKED)
 #define QOR_COPYING_REALLOC 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -14,6 +14,17 @@
 #include <string>
 #include <vector>
 
+// The checked build under AddressSanitizer poisons the records between the
+// count and the capacity. A test that reads or writes them on purpose, to
+// show what a call leaves there, is left out there, and says so.
+#if defined(QOR_CHECKED) && defined(__SANITIZE_ADDRESS__)
+#define QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED()                                             \
+    GTEST_SKIP() << "reads free records on purpose; the checked build under "                      \
+                    "AddressSanitizer poisons them"
+#else
+#define QORTEST_SKIP_WHERE_FREE_RECORDS_ARE_POISONED() static_cast<void>(0)
+#endif
+
 namespace qortest {
 
 struct GraphDeleter {

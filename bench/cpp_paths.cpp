@@ -1,0 +1,113 @@
+// Each path twice, statement for statement: the C one as a front end in C
+// writes it (indices, graph->nodes[index] for the flag), the C++ one as a
+// front end on qorgraph.hpp writes it (handles, constant(), Op codes).
+#include "cpp_paths.h"
+
+#include "fixture.h"
+
+namespace {
+
+constexpr int PATH_LINE = 3;
+// Operands the folds cycle through (a power of two), as in direct.cpp.
+constexpr uint32_t PATH_VALUES = 8;
+constexpr int INTEGER_LEFTS[PATH_VALUES] = {1, 2, 3, 5, 8, 13, 21, 34};
+constexpr int INTEGER_RIGHT = 2;
+REAL64 realLefts[PATH_VALUES] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
+                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
+REAL64 realRight = {2.25, 1, 2};
+
+const char* PathName(const std::vector<std::string>& names, uint32_t i) {
+    return names[i % BENCH_SHAPE_NAMES].c_str();
+}
+
+} // namespace
+
+qorgraph::Graph BenchCppTouchedGraph(uint32_t records) {
+    qorgraph::Graph graph(records + 2);
+    for (uint32_t i = 0; i < records; ++i)
+        graph.add(qorgraph::NodeType::Identifier, 1);
+    graph.reset();
+    return graph;
+}
+
+unsigned long BenchCSum(_sgraph* graph, uint32_t terms, const std::vector<std::string>& names) {
+    unsigned long sum = SnodeIdentifier(graph, PathName(names, 0), PATH_LINE);
+    for (uint32_t i = 1; i <= terms; ++i)
+        sum = BuildBinaryOperation(graph, OP_ADD, sum,
+                                   SnodeIdentifier(graph, PathName(names, i), PATH_LINE));
+    return sum;
+}
+
+unsigned long BenchCStateSum(BenchCState& state, uint32_t terms,
+                             const std::vector<std::string>& names) {
+    unsigned long sum = SnodeIdentifier(state.graph, PathName(names, 0), PATH_LINE);
+    for (uint32_t i = 1; i <= terms; ++i)
+        sum = BuildBinaryOperation(state.graph, OP_ADD, sum,
+                                   SnodeIdentifier(state.graph, PathName(names, i), PATH_LINE));
+    return sum;
+}
+
+unsigned long BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
+                          const std::vector<std::string>& names) {
+    using qorgraph::caller_keeps;
+    qorgraph::Node sum = graph.identifier(caller_keeps(PathName(names, 0)), PATH_LINE);
+    for (uint32_t i = 1; i <= terms; ++i)
+        sum = graph.binary(qorgraph::Op::Add, sum,
+                           graph.identifier(caller_keeps(PathName(names, i)), PATH_LINE));
+    return sum.index();
+}
+
+unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left = SnodeInteger(graph, INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
+        graph->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeInteger(graph, INTEGER_RIGHT, PATH_LINE);
+        graph->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(graph, OP_ADD, left, right);
+    }
+    return result;
+}
+
+unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds) {
+    qorgraph::Node result;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const qorgraph::Node left =
+            graph.integer(INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE).constant();
+        const qorgraph::Node right = graph.integer(INTEGER_RIGHT, PATH_LINE).constant();
+        result = graph.binary(qorgraph::Op::Add, left, right);
+    }
+    return result.index();
+}
+
+unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left = SnodeReal(graph, &realLefts[i % PATH_VALUES], PATH_LINE);
+        graph->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeReal(graph, &realRight, PATH_LINE);
+        graph->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(graph, OP_MULTIPLY, left, right);
+    }
+    return result;
+}
+
+unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds) {
+    using qorgraph::caller_keeps;
+    qorgraph::Node result;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const qorgraph::Node left =
+            graph.real(caller_keeps(&realLefts[i % PATH_VALUES]), PATH_LINE).constant();
+        const qorgraph::Node right = graph.real(caller_keeps(&realRight), PATH_LINE).constant();
+        result = graph.binary(qorgraph::Op::Multiply, left, right);
+    }
+    return result.index();
+}
+
+unsigned long BenchCClone(_sgraph* source, unsigned long root, _sgraph* target) {
+    return SgraphClone(source, root, target);
+}
+
+unsigned long BenchCppClone(qorgraph::Node root, qorgraph::Graph& target) {
+    return target.clone(root).index();
+}

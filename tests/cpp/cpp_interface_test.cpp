@@ -1,0 +1,430 @@
+// The C++ interface (qorgraph.hpp, qorerr.hpp) over the shared library: who
+// deletes what and when, handles across growth and resets, the ranges, and
+// the refusals answered as empty handles. Built twice: as it ships (the
+// header's checks off under NDEBUG) and with QORGRAPH_HPP_CHECKS=1, where the
+// wrong orders and stale handles are reported (the death tests).
+#include <qorgraph.hpp>
+
+#include <qorcfe.h>
+#include <qorerr.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using qorgraph::caller_keeps;
+using qorgraph::Graph;
+using qorgraph::Node;
+using qorgraph::NodeType;
+using qorgraph::Op;
+using qorgraph::PoolScope;
+using qorgraph::SymbolTable;
+
+static_assert(!std::is_copy_constructible_v<Graph> && !std::is_copy_assignable_v<Graph>);
+static_assert(std::is_nothrow_move_constructible_v<Graph> &&
+              std::is_nothrow_move_assignable_v<Graph>);
+static_assert(!std::is_copy_constructible_v<SymbolTable> &&
+              std::is_nothrow_move_constructible_v<SymbolTable>);
+static_assert(!std::is_copy_constructible_v<PoolScope> && !std::is_move_constructible_v<PoolScope>);
+// A caller's text is said to be kept explicitly: no implicit way from a pointer.
+static_assert(!std::is_convertible_v<const char*, qorgraph::KeptText>);
+static_assert(!std::is_convertible_v<char*, qorgraph::KeptBuffer>);
+static_assert(!std::is_convertible_v<REAL64*, qorgraph::KeptReal>);
+// The in-place converters take no read-only text.
+static_assert(!std::is_convertible_v<qorgraph::KeptText, qorgraph::KeptBuffer>);
+// Nothing throws where the C interface refuses.
+static_assert(noexcept(std::declval<Graph&>().binary(Op::Add, Node{}, Node{})));
+static_assert(noexcept(std::declval<Node&>().set_next(Node{})));
+
+// Nodes reachable from `first` along next, as range-for walks them.
+std::vector<uint32_t> ChainOf(const Node& first) {
+    std::vector<uint32_t> seen;
+    for (const Node node : first.chain())
+        seen.push_back(node.index());
+    return seen;
+}
+
+std::vector<uint32_t> ChildrenOf(const Node& parent) {
+    std::vector<uint32_t> seen;
+    for (const Node child : parent.children())
+        seen.push_back(child.index());
+    return seen;
+}
+
+TEST(CppPools, AScopeDeletesOnlyThePoolItsInitCreated) {
+    {
+        PoolScope outer;
+        ASSERT_TRUE(outer.created());
+        const char* kept = qorgraph::pool::intern("kept");
+        {
+            PoolScope inner;
+            EXPECT_FALSE(inner.created());
+        }
+        // The inner scope left the pool alone: the copy is still found.
+        EXPECT_EQ(qorgraph::pool::find("kept"), kept);
+    }
+    // Before any Init a lookup answers null: the outer scope deleted the pool.
+    EXPECT_EQ(qorgraph::pool::find("kept"), nullptr);
+
+    {
+        qorgraph::KeyedPoolScope keyed;
+        ASSERT_TRUE(keyed.created());
+        int payload = 0;
+        qorgraph::keyed::insert(std::string_view("k\0y", 3), &payload);
+        {
+            qorgraph::KeyedPoolScope inner;
+            EXPECT_FALSE(inner.created());
+        }
+        const qorgraph::keyed::Hit hit = qorgraph::keyed::find(std::string_view("k\0y", 3));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.value, reinterpret_cast<uintptr_t>(&payload));
+        EXPECT_FALSE(qorgraph::keyed::find("k"));
+    }
+    EXPECT_FALSE(qorgraph::keyed::find(std::string_view("k\0y", 3)));
+}
+
+// A C front end's pool serves the C++ interface too, checks or not.
+TEST(CppPools, AFoldMayUseThePoolTheCInterfaceMade) {
+    ASSERT_EQ(MemPoolInit(), 1);
+    {
+        Graph graph;
+        const Node sum =
+            graph.binary(Op::Add, graph.integer(1, 1).constant(), graph.integer(2, 1).constant());
+        EXPECT_EQ(sum.integer(), 3);
+    }
+    MemPoolDelete();
+}
+
+TEST(CppLifetimes, TablesNeverOutliveTheirGraphInEitherOrder) {
+    const long blocks = QorerrBlocksInUse();
+    SymbolTable survivor;
+    {
+        Graph graph(4);
+        SymbolTable first(graph);
+        survivor = SymbolTable(graph, 8);
+        first.add(graph.identifier("a", 1));
+        survivor.add(graph.identifier("b", 1));
+        EXPECT_TRUE(survivor);
+        // `first` ends before its graph, as the C order asks.
+    }
+    // The graph deleted its remaining table with itself: no block is left,
+    // and the table that outlived it is empty and does nothing.
+    EXPECT_EQ(QorerrBlocksInUse(), blocks);
+    EXPECT_FALSE(survivor);
+    EXPECT_EQ(survivor.size(), 0u);
+    EXPECT_EQ(survivor.c_table(), nullptr);
+    EXPECT_EQ(survivor.begin(), survivor.end());
+#if !QORGRAPH_HPP_CHECKS
+    survivor.add(Node{});
+    survivor.mark_all();
+#endif
+    survivor = SymbolTable();
+    EXPECT_EQ(QorerrBlocksInUse(), blocks);
+}
+
+TEST(CppLifetimes, AResetEmptiesTheTablesThatStayUsable) {
+    Graph graph(4);
+    SymbolTable table(graph);
+    table.add(graph.identifier("old", 1), SITEM_LEXVAR);
+    ASSERT_EQ(table.size(), 1u);
+    const uint32_t before = graph.generation();
+    graph.reset();
+    EXPECT_EQ(graph.generation(), before + 1);
+    EXPECT_EQ(graph.count(), 1u);
+    EXPECT_EQ(table.size(), 0u);
+    const Node fresh = graph.identifier("new", 2);
+    table.add(fresh);
+    table.mark_all();
+    ASSERT_EQ(table.size(), 1u);
+    const qorgraph::Item item = *table.begin();
+    EXPECT_EQ(item.node, fresh);
+    EXPECT_TRUE(item.is_marked());
+    EXPECT_TRUE(fresh.is_marked());
+}
+
+TEST(CppLifetimes, MovingAGraphKeepsItsHandlesAndTables) {
+    Graph first(4);
+    SymbolTable table(first);
+    const Node name = first.identifier("moved", 3);
+    table.add(name);
+    Graph second(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(first.c_graph(), nullptr);
+    EXPECT_STREQ(name.text(), "moved");
+    EXPECT_EQ(name.line(), 3);
+    table.mark(second.identifier("MOVED", 4));
+    EXPECT_TRUE(name.is_marked());
+
+    Graph third;
+    third = std::move(second);
+    EXPECT_TRUE(table);
+    EXPECT_EQ(third.node(name.index()), name);
+}
+
+TEST(CppLifetimes, OwnedCopiesLiveWithTheGraphCallersBytesAreNotCopied) {
+    Graph graph;
+    Node owned;
+    Node real;
+    {
+        std::string name = "temporary";
+        owned = graph.identifier(name, 5);
+        name.assign("overwritten");
+        real = graph.real(REAL64{2.5, 1, 1}, 5);
+    }
+    EXPECT_STREQ(owned.text(), "temporary");
+    // A REAL64 packs to 4: its double is read by value, never bound to a reference.
+    const double copied = real.real()->value;
+    EXPECT_EQ(copied, 2.5);
+    EXPECT_EQ(real.real()->decimals, 1);
+
+    static const char literal[] = "literal";
+    EXPECT_EQ(graph.identifier(caller_keeps(literal), 6).text(), literal);
+    REAL64 record{1.25, -1, 2};
+    EXPECT_EQ(graph.real(caller_keeps(&record), 6).real(), &record);
+    // Names longer than the shared blocks get blocks of their own.
+    const std::string longName(10000, 'x');
+    EXPECT_EQ(graph.function(longName, 7).text(), longName);
+}
+
+// u-umlaut: 0x81 in the OEM set, 0xFC in the ANSI set.
+TEST(CppLifetimes, TheStringConstructorsConvertOnlyWritableBuffers) {
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 1);
+    Graph graph;
+    std::string buffer = "\x81";
+    const Node inPlace = graph.string(caller_keeps(buffer), 1);
+    EXPECT_EQ(inPlace.text(), buffer.c_str());
+    EXPECT_EQ(buffer, "\xFC");
+
+    const std::string source = "\x81";
+    const Node copied = graph.macro_string(source, 1);
+    EXPECT_EQ(source, "\x81");
+    EXPECT_STREQ(copied.text(), "\xFC");
+    EXPECT_EQ(copied.type(), NodeType::Macrostring);
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 0);
+}
+
+TEST(CppHandles, FieldsReadTheCurrentArrayAcrossGrowth) {
+    PoolScope pool;
+    Graph graph(2);
+    const Node first = graph.integer(40, 9).constant();
+    const _snode* array = graph.c_graph()->nodes;
+    // Enough nodes to grow the array several times (a growth step is 7281).
+    constexpr int GROWN = 30000;
+    Node last;
+    for (int i = 0; i < GROWN; ++i)
+        last = graph.integer(i, 10);
+    EXPECT_GT(graph.capacity(), static_cast<uint32_t>(GROWN));
+    (void)array; // may or may not have moved; the handles do not care
+    EXPECT_EQ(first.integer(), 40);
+    EXPECT_TRUE(first.is_constant());
+    EXPECT_EQ(last.integer(), GROWN - 1);
+    const Node two = graph.integer(2, 9).constant();
+    const Node sum = graph.binary(Op::Add, first, two);
+    EXPECT_EQ(sum.type(), NodeType::Integer);
+    EXPECT_EQ(sum.integer(), 42);
+    EXPECT_EQ(sum.flags(), SNODE_CONSTANT);
+    EXPECT_EQ(sum.line(), 9);
+}
+
+TEST(CppHandles, OperatorCodesWithoutANamePassThrough) {
+    PoolScope pool;
+    Graph graph;
+    const Node a = graph.integer(6, 1).constant();
+    const Node b = graph.integer(7, 1).constant();
+    const struct {
+        Op op;
+        NodeType type;
+    } cases[] = {
+        {Op::Multiply, NodeType::Real}, // the runtime's product is a float object
+        {Op::Less, NodeType::Boolean},
+        {Op{61}, NodeType::Operator}, // the front end's own code: carried, not folded
+        {qorgraph::op_code(999), NodeType::Operator},
+    };
+    for (const auto& c : cases) {
+        const Node node = graph.binary(c.op, a, b);
+        EXPECT_EQ(node.type(), c.type) << qorgraph::code_of(c.op);
+        if (c.type == NodeType::Operator) {
+            EXPECT_EQ(node.op(), c.op);
+            EXPECT_EQ(ChildrenOf(node), (std::vector<uint32_t>{a.index(), b.index()}));
+        }
+    }
+    EXPECT_EQ(graph.unary(Op::UnaryPlus, a), a);
+    const Node negated = graph.unary(Op::UnaryMinus, a);
+    ASSERT_EQ(negated.type(), NodeType::Real); // the runtime negates into a float object
+    const double value = negated.real()->value;
+    EXPECT_EQ(value, -6.0);
+}
+
+TEST(CppHandles, WarningsReachTheInnermostCallable) {
+    PoolScope pool;
+    Graph graph;
+    std::vector<int> outer;
+    std::vector<int> inner;
+    qorgraph::WarningScope outerScope([&](const qorgraph::Warning& w) { outer.push_back(w.line); });
+    const Node one = graph.integer(1, 11).constant();
+    const Node zero = graph.integer(0, 11).constant();
+    {
+        qorgraph::WarningScope innerScope([&](const qorgraph::Warning& w) {
+            EXPECT_EQ(w.code, QOR_WARNING_FP_FAULT);
+            inner.push_back(w.line);
+        });
+        EXPECT_EQ(graph.binary(Op::Divide, one, zero).type(), NodeType::Operator);
+    }
+    const Node text = graph.string("x", 12).constant();
+    EXPECT_EQ(graph.binary(Op::Multiply, text, one).type(), NodeType::Operator);
+    EXPECT_EQ(inner, std::vector<int>{11});
+    EXPECT_EQ(outer, std::vector<int>{12});
+}
+
+TEST(CppHandles, ConstantListsCallsAndClones) {
+    PoolScope pool;
+    Graph graph;
+    // CHR(65) folds into the text "A".
+    const Node chr = graph.function_call(graph.identifier("CHR", 1), graph.integer(65, 1), 1);
+    ASSERT_EQ(chr.type(), NodeType::String);
+    EXPECT_STREQ(chr.text(), "A");
+
+    const Node item = graph.identifier("RED", 2);
+    item.set_right(graph.integer(5, 2).constant());
+    const qorgraph::ConstList list = graph.constant_list(item, 2);
+    EXPECT_EQ(list.status, qorgraph::ConstStatus::Accepted);
+    EXPECT_EQ(list.declaration.type(), NodeType::Vardecl);
+
+    Graph other;
+    const Node sum = graph.binary(Op::Add, graph.identifier("a", 3), graph.identifier("b", 3));
+    const Node copy = other.clone(sum);
+    EXPECT_EQ(copy.type(), NodeType::Operator);
+    EXPECT_STREQ(copy.left().text(), "a");
+    EXPECT_STREQ(copy.right().text(), "b");
+    EXPECT_FALSE(other.clone(Node{}));
+
+    const Node target = graph.identifier("t", 4);
+    EXPECT_EQ(graph.replace_with_constant(target, chr), target);
+    EXPECT_EQ(target.type(), NodeType::String);
+}
+
+TEST(CppRanges, ChainsAndChildrenInLinkOrder) {
+    Graph graph;
+    const Node list = graph.identifier("a", 1);
+    std::vector<uint32_t> want{list.index()};
+    for (const char* name : {"b", "c", "d"}) {
+        const Node member = graph.identifier(name, 1);
+        ASSERT_EQ(list.append_next(member), list);
+        want.push_back(member.index());
+    }
+    EXPECT_EQ(ChainOf(list), want);
+    EXPECT_EQ(ChainOf(Node{}), std::vector<uint32_t>{});
+    EXPECT_EQ(ChainOf(graph.node(0)), std::vector<uint32_t>{});
+
+    const Node parent = graph.operator_node(Op::Add, 1);
+    EXPECT_TRUE(ChildrenOf(parent).empty());
+    parent.set_right(list);
+    EXPECT_EQ(ChildrenOf(parent), std::vector<uint32_t>{list.index()});
+    parent.set_left_right(graph.node(want[2]), list);
+    EXPECT_EQ(ChildrenOf(parent), (std::vector<uint32_t>{want[2], list.index()}));
+}
+
+TEST(CppRanges, ALoopBodyMayGrowTheGraph) {
+    Graph graph(2);
+    const Node list = graph.integer(0, 1);
+    constexpr int MEMBERS = 8;
+    for (int i = 1; i < MEMBERS; ++i)
+        list.append_next(graph.integer(i, 1));
+    int expected = 0;
+    for (const Node member : list.chain()) {
+        EXPECT_EQ(member.integer(), expected++);
+        // Each step moves the array past a growth step.
+        for (int k = 0; k < 8000; ++k)
+            graph.nil(2);
+    }
+    EXPECT_EQ(expected, MEMBERS);
+
+    SymbolTable table(graph, 2);
+    for (const Node member : list.chain())
+        table.add(member, static_cast<uint32_t>(member.integer()));
+    std::vector<uint32_t> flags;
+    for (const qorgraph::Item item : table)
+        flags.push_back(item.flags);
+    EXPECT_EQ(flags.size(), static_cast<size_t>(MEMBERS));
+    EXPECT_EQ(flags.back(), static_cast<uint32_t>(MEMBERS - 1));
+}
+
+TEST(CppRefusals, RefusedLinksAnswerEmptyHandles) {
+    Graph graph(4);
+    const Node a = graph.identifier("a", 1);
+    const Node none = graph.node(0);
+    EXPECT_FALSE(none.set_next(a));
+    EXPECT_FALSE(none.set_left(a));
+    EXPECT_FALSE(none.set_right(a));
+    EXPECT_FALSE(none.set_left_right(a, a));
+    EXPECT_FALSE(none.append_next(a));
+    EXPECT_FALSE(a.append_left(none));
+    EXPECT_EQ(none.type(), NodeType::Undefined);
+    // A link value is stored unchecked: 0 clears it.
+    EXPECT_EQ(a.set_next(graph.identifier("b", 1)), a);
+    EXPECT_EQ(a.set_next(Node{}), a);
+    EXPECT_FALSE(a.next());
+}
+
+TEST(CppInterface, VersionAndNames) {
+    EXPECT_EQ(qorgraph::version(), 22675787ul);
+    EXPECT_STREQ(qorgraph::type_name(NodeType::NewWorkarea), "NEW-WORKAREA");
+    Graph graph;
+    EXPECT_STREQ(graph.for_iteration(1).type_name(), "FOR-ITERATION");
+    EXPECT_NE(graph.while_iteration(1).loop(), nullptr);
+}
+
+#if QORGRAPH_HPP_CHECKS
+TEST(CppChecksDeathTest, TheWrongOrdersAreReported) {
+    EXPECT_DEATH(
+        {
+            Graph graph;
+            const Node old = graph.integer(1, 1);
+            graph.reset();
+            (void)old.type();
+        },
+        "Node::type: a handle made before the graph's last reset");
+    EXPECT_DEATH(
+        {
+            Graph one;
+            Graph two;
+            two.identifier("x", 1).set_next(one.identifier("y", 1));
+        },
+        "Node::set_next: a node of another graph");
+    EXPECT_DEATH(
+        {
+            Graph graph;
+            graph.binary(Op::Add, graph.integer(1, 1), graph.integer(2, 1));
+        },
+        "Graph::binary: a fold before the pool exists");
+    EXPECT_DEATH(
+        {
+            SymbolTable table;
+            {
+                Graph graph;
+                table = SymbolTable(graph);
+            }
+            table.mark_all();
+        },
+        "SymbolTable::mark_all: the table's graph was deleted");
+    EXPECT_DEATH(
+        {
+            auto* pool = new PoolScope;
+            Graph graph;
+            delete pool;
+        },
+        "the pool is deleted while a graph");
+    EXPECT_DEATH(
+        {
+            Graph graph;
+            (void)graph.node(5);
+        },
+        "Graph::node: an index not in use");
+}
+#endif
+
+} // namespace
