@@ -5,6 +5,7 @@
 #include "bench.h"
 
 #include "fp/guard.h"
+#include "fp/home.h"
 #include "fp/registers.h"
 
 #include <cfenv>
@@ -56,6 +57,57 @@ void GuardLibrary(benchmark::State& state) {
                 guardRaised = FpGuardEnd();
             }
         });
+    }
+    BenchItems(state, GUARD_ROUNDS);
+}
+
+// The quiet guard of * and /, around an inexact product (in integers, as
+// the folder computes it there) or quotient (on the x87), beside the same
+// operation on the x87 without a guard.
+volatile double quietLeft = 1.1;
+volatile double quietRight = 2.3;
+volatile uint64_t quietOutcome;
+
+uint64_t QuietProduct() {
+    const double left = quietLeft;
+    const double right = quietRight;
+    return FpHomeProductBits(FpBits(left), FpBits(right));
+}
+uint64_t QuietQuotient() {
+    return FpSettle(FpHomeQuotient(quietLeft, quietRight));
+}
+uint64_t BareProduct() {
+    return FpSettle(FpHomeProduct(quietLeft, quietRight));
+}
+
+using QuietWork = uint64_t (*)();
+
+void GuardBare(benchmark::State& state, QuietWork work) {
+    for (auto _ : state) {
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i)
+                quietOutcome = work();
+        });
+    }
+    BenchItems(state, GUARD_ROUNDS);
+}
+
+void GuardQuiet(benchmark::State& state, QuietWork work) {
+    for (auto _ : state) {
+        // The benchmark's own arithmetic leaves the precision flag in MXCSR.
+        FpGuardEnd();
+        uint32_t quiet = 0;
+        BenchTimed(state, [&] {
+            for (uint32_t i = 0; i < GUARD_ROUNDS; ++i) {
+                if (!FpGuardQuietBegin())
+                    continue;
+                quietOutcome = work();
+                FpGuardQuietEnd();
+                ++quiet;
+            }
+        });
+        if (quiet != GUARD_ROUNDS)
+            state.SkipWithError("the quiet guard was not taken in the default state");
     }
     BenchItems(state, GUARD_ROUNDS);
 }
@@ -148,3 +200,19 @@ BENCHMARK_CAPTURE(GuardParts, fldcw, GuardPartFldcw)
     ->Unit(benchmark::kMicrosecond);
 #endif
 BENCHMARK(GuardLibrary)->Name("guard/library")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardBare, product, BareProduct)
+    ->Name("guard/bare/product")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardBare, quotient, QuietQuotient)
+    ->Name("guard/bare/quotient")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardQuiet, product, QuietProduct)
+    ->Name("guard/quiet/product")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(GuardQuiet, quotient, QuietQuotient)
+    ->Name("guard/quiet/quotient")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

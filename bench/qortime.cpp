@@ -14,6 +14,7 @@
 #include "pool_cases.h"
 
 #include "fp/guard.h"
+#include "fp/home.h"
 #include "fp/registers.h"
 
 #include <algorithm>
@@ -211,6 +212,64 @@ TimeRow TimeGuard(const TimeCounts& counts, const char* label, double target, Gu
     TimeRow row =
         TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
     TimeCheck(guardRaised == 0, "a guard saw a fault in 1.5 * 2.25");
+    return row;
+}
+
+// Inexact operations, so that the x87 raises the precision flag each time,
+// as it does in most folds.
+volatile double quietLeft = 1.1;
+volatile double quietRight = 2.3;
+
+// What runs inside the quiet guard: the product in integers, as the folder
+// computes it there, or the quotient on the x87.
+uint64_t QuietProduct() {
+    const double left = quietLeft;
+    const double right = quietRight;
+    return FpHomeProductBits(FpBits(left), FpBits(right));
+}
+uint64_t QuietQuotient() {
+    return FpSettle(FpHomeQuotient(quietLeft, quietRight));
+}
+// The bare operation beside it: the home platform's product or quotient on
+// the x87, in the default state, without a guard.
+uint64_t BareProduct() {
+    return FpSettle(FpHomeProduct(quietLeft, quietRight));
+}
+uint64_t BareQuotient() {
+    return FpSettle(FpHomeQuotient(quietLeft, quietRight));
+}
+
+volatile uint64_t quietOutcome;
+
+// The quiet guard around `guarded`, beside `bare` alone.
+TimeRow TimeQuietGuard(const TimeCounts& counts, const char* label, double target,
+                       uint64_t (*guarded)(), uint64_t (*bare)()) {
+    const uint32_t guards = counts.guards;
+    uint32_t quiet = 0;
+    auto library = [&] {
+        quiet = 0;
+        // The timing's own arithmetic leaves the precision flag in MXCSR.
+        FpGuardEnd();
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i) {
+                if (!FpGuardQuietBegin())
+                    continue;
+                quietOutcome = guarded();
+                FpGuardQuietEnd();
+                ++quiet;
+            }
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i)
+                quietOutcome = bare();
+        });
+    };
+    TimeRow row =
+        TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
+    TimeCheck(quiet == guards, "the quiet guard was not taken in the default state");
+    FpGuardEnd();
     return row;
 }
 
@@ -541,6 +600,12 @@ void TimeLibrary(const TimeCounts& counts) {
                        NODE_INTEGER, BenchDirectIntegerAdd));
     TimePrint(TimeFold(counts, "fold REAL * REAL / direct", REAL_MULTIPLY_TARGET, BenchReals,
                        OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
+    TimePrint(TimeQuietGuard(
+        counts, "quiet guard of *, inexact, the product in integers / the bare x87 product (ns)",
+        25.0, QuietProduct, BareProduct));
+    TimePrint(TimeQuietGuard(
+        counts, "quiet guard of /, inexact, on the x87: its fnclex / the bare x87 quotient (ns)",
+        NO_TARGET, QuietQuotient, BareQuotient));
     TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
                         25.0, FpGuardBegin, FpGuardEnd));
 #if !QOR_FP_SSE_DOUBLES

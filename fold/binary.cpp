@@ -80,6 +80,10 @@ double Power(double left, double right) {
 
 using ObjectArith = void (ConObject::*)(ConObject* result, ConObject* right);
 using DoubleArith = double (*)(double left, double right);
+// Whether a computation on these operands (as bits) may take the quiet guard.
+using QuietRule = bool (*)(uint64_t left, uint64_t right);
+// The same computation on bits, for the quiet guard, raising no flag.
+using QuietArith = uint64_t (*)(uint64_t left, uint64_t right);
 using Relation = int (ConObject::*)(ConObject* right);
 using Concat = void (*)(char* dest, const char* first, const char* second);
 using Converter = int (*)(_sgraph* graph, unsigned long node, ConObject* storage);
@@ -103,6 +107,8 @@ struct Path {
     ObjectArith arith = nullptr;
     DoubleArith compute = nullptr;
     DecimalRule decimals = DecimalRule::NONE;
+    QuietRule quiet = nullptr;
+    QuietArith quietCompute = nullptr; // null: `compute` in the default state
     Relation relation = nullptr;
     Concat concat = nullptr;
 };
@@ -116,11 +122,14 @@ constexpr Path Guarded(ObjectArith arith) {
     return path;
 }
 
-constexpr Path Computed(DoubleArith compute, DecimalRule decimals) {
+constexpr Path Computed(DoubleArith compute, DecimalRule decimals, QuietRule quiet = nullptr,
+                        QuietArith quietCompute = nullptr) {
     Path path;
     path.kind = PathKind::GUARDED_DOUBLE;
     path.compute = compute;
     path.decimals = decimals;
+    path.quiet = quiet;
+    path.quietCompute = quietCompute;
     return path;
 }
 
@@ -155,8 +164,10 @@ struct MatrixRow {
 constexpr MatrixRow MATRIX[] = {
     {OP_ADD, Guarded(&ConObject::add), Joined(ConcatStrings), NO_FOLD, TYPE_CHECK},
     {OP_SUBTRACT, Guarded(&ConObject::subtract), Joined(ConcatStringsTrimmed), NO_FOLD, TYPE_CHECK},
-    {OP_MULTIPLY, Computed(Product, DecimalRule::SUM), NO_FOLD, NO_FOLD, TYPE_CHECK},
-    {OP_DIVIDE, Computed(Quotient, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
+    {OP_MULTIPLY, Computed(Product, DecimalRule::SUM, FpQuietProduct, FpHomeProductBits), NO_FOLD,
+     NO_FOLD, TYPE_CHECK},
+    {OP_DIVIDE, Computed(Quotient, DecimalRule::FIXED, FpQuietQuotient), NO_FOLD, NO_FOLD,
+     TYPE_CHECK},
     {OP_MODULO, Computed(Remainder, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
     {OP_POWER, Computed(Power, DecimalRule::FIXED), NO_FOLD, NO_FOLD, TYPE_CHECK},
     {OP_LESS, Ask(&ConObject::less), NO_FOLD, NO_FOLD, TYPE_CHECK},
@@ -258,12 +269,45 @@ bool FoldNeedsGuard(const Path& path, uint8_t leftType, uint8_t rightType) {
            rightType != NODE_INTEGER || !FpGuardIdle();
 }
 
+// The bits of a numeric node's double, read without the unit: the operand
+// test of the quiet guard runs before any operand is loaded.
+uint64_t OperandBits(const _snode& node) {
+    if (node.type == NODE_INTEGER)
+        return FpBitsOfInt32(static_cast<int32_t>(node.value));
+    return FpBitsAt(&reinterpret_cast<const REAL64*>(node.value)->value);
+}
+
+// Whether a product or quotient takes the quiet guard (see fp/guard.h): the
+// operands are tested first, so that the control words are read only for
+// the operations and operands the quiet guard may take.
+bool FoldIsQuiet(_sgraph* graph, const Path& path, unsigned long left, unsigned long right) {
+    return path.quiet != nullptr &&
+           path.quiet(OperandBits(SnodeAt(graph, left)), OperandBits(SnodeAt(graph, right))) &&
+           FpGuardQuietBegin();
+}
+
+// A sum or difference of two INTEGER nodes in the default state, which
+// FoldNeedsGuard lets run without the guard: it cannot be a fault (its
+// operands are 32-bit integers, its outcome is exact), so no double is
+// asked for the fault test.
+unsigned long FoldExactSum(_sgraph* graph, const Path& path, unsigned long left,
+                           unsigned long right, int line, const Working& objects) {
+    NodeToNumericObject(graph, left, objects.left);
+    NodeToNumericObject(graph, right, objects.right);
+    ConAs<ConUndefinedObject>(objects.result)->init();
+    (ConLive(objects.left)->*path.arith)(objects.result, ConLive(objects.right));
+    return ObjectToNumericNode(ConLive(objects.result), graph, line);
+}
+
 // A numeric operation inside the floating-point guard. A fault by the home
 // platform's rule (FpHomeFault) warns and declines.
 unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
                           int line, const Working& objects) {
+    const bool quiet = FoldIsQuiet(graph, path, left, right);
     const bool guarded =
-        FoldNeedsGuard(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
+        !quiet && FoldNeedsGuard(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
+    if (!quiet && !guarded)
+        return FoldExactSum(graph, path, left, right, line, objects);
     // The guard starts before the operands are converted: a subnormal
     // operand raises its flag inside it rather than trapping outside.
     if (guarded)
@@ -282,12 +326,16 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     if (path.kind == PathKind::GUARDED_OBJECT) {
         (leftObject->*path.arith)(objects.result, rightObject);
         outcome = FpSettle(ConLive(objects.result)->getDouble());
+    } else if (quiet && path.quietCompute != nullptr) {
+        outcome = path.quietCompute(FpSettle(leftValue), FpSettle(rightValue));
     } else {
         outcome = FpSettle(path.compute(leftValue, rightValue));
     }
     const uint64_t leftBits = FpSettle(leftValue);
     const uint64_t rightBits = FpSettle(rightValue);
     const bool flagged = guarded && FpGuardEnd();
+    if (quiet)
+        FpGuardQuietEnd();
 
     if (FpHomeFault(flagged, leftBits, rightBits, outcome)) {
         HostWarn(QOR_WARNING_FP_FAULT, line);

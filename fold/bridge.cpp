@@ -16,6 +16,16 @@ int16_t RecordDigits(long digits) {
     return static_cast<int16_t>(std::clamp<long>(digits, INT16_MIN, INT16_MAX));
 }
 
+// A folded constant of `type` with value word `value`: the typed
+// constructor's node, made inline, with the flag word SNODE_CONSTANT.
+unsigned long ConstantNode(_sgraph* graph, NODETYPE type, intptr_t value, int line) {
+    const unsigned long node = SnodeNew(graph, type, line);
+    _snode& record = SnodeAt(graph, node);
+    record.value = value;
+    record.flags = SNODE_CONSTANT;
+    return node;
+}
+
 } // namespace
 
 int NodeToStringObject(_sgraph* graph, unsigned long node, ConObject* storage) {
@@ -57,12 +67,11 @@ int NodeToNumericObject(_sgraph* graph, unsigned long node, ConObject* storage) 
 
 unsigned long ObjectToNumericNode(ConObject* object, _sgraph* graph, int line) {
     if ((object->type & CON_KIND_MASK) == CON_KIND_INTEGER)
-        return FoldMakeConstant(graph,
-                                SnodeInteger(graph, static_cast<int>(object->getLong()), line));
+        return ConstantNode(graph, NODE_INTEGER, static_cast<int>(object->getLong()), line);
     REAL64 real;
     real.value = object->getDouble();
     real.digits = RecordDigits(static_cast<ConNumericObject*>(object)->getIntDigits());
     real.decimals = object->decimals;
     // Equal outcomes share one pooled record.
-    return FoldMakeConstant(graph, SnodeReal(graph, FoldInternReal(real), line));
+    return ConstantNode(graph, NODE_REAL, reinterpret_cast<intptr_t>(FoldInternReal(real)), line);
 }

@@ -53,6 +53,19 @@ constexpr bool FpIsNotPositive(uint64_t bits) {
     return !FpIsNaN(bits) && ((bits & FP_SIGN_BIT) != 0 || (bits & ~FP_SIGN_BIT) == 0);
 }
 
+// The bits of the double that equals `value`, made without the unit (every
+// 32-bit integer is a double exactly).
+constexpr uint64_t FpBitsOfInt32(int32_t value) {
+    if (value == 0)
+        return 0;
+    const uint64_t sign = value < 0 ? FP_SIGN_BIT : 0;
+    const uint64_t magnitude =
+        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    const int power = 63 - __builtin_clzll(magnitude);
+    const uint64_t exponent = static_cast<uint64_t>(power + FP_EXPONENT_BIAS) << FP_FRACTION_WIDTH;
+    return sign | exponent | ((magnitude << (FP_FRACTION_WIDTH - power)) & FP_FRACTION_BITS);
+}
+
 // The bits of the double stored at `address` (a REAL64 record's value may
 // sit at 4-byte alignment), read without a floating-point load.
 inline uint64_t FpBitsAt(const void* address) {

@@ -23,9 +23,8 @@ void FpGuardBegin() {
         MxcsrWrite(MXCSR_DEFAULT);
 }
 
-// The reserved bits of the x87 control word are left out of the comparison.
 bool FpGuardIdle() {
-    if ((X87ControlRead() & X87_CONTROL_BITS) != (X87_DEFAULT_CONTROL & X87_CONTROL_BITS))
+    if (!X87ControlIsDefault())
         return false;
     if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
         return false;

@@ -18,6 +18,7 @@
 #define QORGRAPH_FP_GUARD_H
 
 #include "fp/bits.h"
+#include "fp/registers.h"
 
 #pragma GCC visibility push(hidden)
 
@@ -34,6 +35,83 @@ bool FpGuardEnd();
 // round differently in that state may then run without the guard and leave
 // the same state behind.
 bool FpGuardIdle();
+
+// The quiet guard, for a product or quotient that can raise no flag but
+// precision (FpQuietProduct, FpQuietQuotient): it changes no exception mask,
+// which on the home platform costs more than the computation. Such a
+// computation traps under no mask, so it may run in the default state as it
+// stands; clearing the precision flag afterwards leaves what FpGuardEnd
+// leaves.
+//
+// Whether the x87 control word reads as the default one does once loaded.
+inline bool X87ControlIsDefault() {
+    return (X87ControlRead() & X87_STORED_CONTROL_BITS) ==
+           (X87_DEFAULT_CONTROL & X87_STORED_CONTROL_BITS);
+}
+
+// True when the control words are the default ones (the status is not
+// read): the computation may then run between this and FpGuardQuietEnd.
+// False: take FpGuardBegin. MXCSR must hold no flag either: FpGuardEnd would
+// clear it. Inline, as is the end: at the fold's cost, a call counts.
+inline bool FpGuardQuietBegin() {
+    return X87ControlIsDefault() && (!FpHasSse() || MxcsrRead() == MXCSR_DEFAULT);
+}
+
+// Clears the flags when the status shows one.
+inline void FpGuardQuietEnd() {
+    if ((X87StatusRead() & X87_EXCEPTION_BITS) != 0)
+        X87ClearFlags();
+}
+
+// Powers of two of the lowest normal double and of the highest one below
+// the largest double.
+constexpr int FP_LOWEST_NORMAL_POWER = 1 - FP_EXPONENT_BIAS;
+constexpr int FP_HIGHEST_NORMAL_POWER = FP_EXPONENT_BIAS;
+
+constexpr bool FpIsZero(uint64_t bits) {
+    return (bits & ~FP_SIGN_BIT) == 0;
+}
+
+constexpr bool FpIsNormal(uint64_t bits) {
+    const uint64_t exponent = FpExponentField(bits);
+    return exponent >= FP_LOWEST_NORMAL_EXPONENT && exponent <= FP_HIGHEST_NORMAL_EXPONENT;
+}
+
+// The power of two of a normal double's leading bit.
+constexpr int FpPower(uint64_t bits) {
+    return static_cast<int>(FpExponentField(bits)) - FP_EXPONENT_BIAS;
+}
+
+// Whether left * right of two doubles (as bits), computed at 64-bit
+// precision and stored to a double, can raise no flag but precision: both
+// are normal or zero, and if neither is zero, their powers place the
+// product within the normal doubles whatever their significands. A product
+// of significands in [1, 2) lies in [1, 4) and rounds up at most to 4, so
+// 2^(a+b) <= |product| <= 2^(a+b+2), which must lie within [2^-1022, 2^1023]
+// (2^1023 is a double; the next power is not). The extended product of two
+// normal doubles never leaves the extended range, and the store of an
+// extended value within the normal doubles cannot overflow or underflow
+// (rounding is monotone and both ends are doubles).
+constexpr bool FpQuietProduct(uint64_t left, uint64_t right) {
+    if (!(FpIsNormal(left) || FpIsZero(left)) || !(FpIsNormal(right) || FpIsZero(right)))
+        return false;
+    if (FpIsZero(left) || FpIsZero(right))
+        return true;
+    const int power = FpPower(left) + FpPower(right);
+    return power >= FP_LOWEST_NORMAL_POWER && power + 2 <= FP_HIGHEST_NORMAL_POWER;
+}
+
+// The same for left / right: the divisor normal, the dividend normal or
+// zero. A quotient of significands in [1, 2) lies in (1/2, 2), so
+// 2^(a-b-1) < |quotient| <= 2^(a-b+1) after rounding.
+constexpr bool FpQuietQuotient(uint64_t left, uint64_t right) {
+    if (!FpIsNormal(right) || !(FpIsNormal(left) || FpIsZero(left)))
+        return false;
+    if (FpIsZero(left))
+        return true;
+    const int power = FpPower(left) - FpPower(right);
+    return power - 1 >= FP_LOWEST_NORMAL_POWER && power + 1 <= FP_HIGHEST_NORMAL_POWER;
+}
 
 #pragma GCC visibility pop
 

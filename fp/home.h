@@ -29,6 +29,13 @@ inline double FpHomeQuotient(double left, double right) {
     return static_cast<double>(static_cast<long double>(left) / right);
 }
 
+// FpHomeProduct of two doubles (as bits) for which FpQuietProduct holds,
+// computed in integers: the exact product of the significands rounded to
+// 64 bits, then to 53, each to nearest even, as the x87 rounds it. It raises
+// no flag: an inexact x87 result raises the precision flag, and clearing a
+// raised flag (fnclex) costs more than the rest of the product together.
+uint64_t FpHomeProductBits(uint64_t left, uint64_t right);
+
 // Whether a guarded operation on the doubles `left` and `right` (as bits)
 // with the outcome `outcome` is a fault, as on the home platform's x87:
 // - any flag it raised (`flagged`);

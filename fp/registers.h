@@ -39,6 +39,11 @@ constexpr uint32_t MXCSR_ROUNDING_BITS = 0x6000;
 // rounding (bit 6 is reserved and reads as 1; bit 12 is the 287's infinity
 // control).
 constexpr uint16_t X87_CONTROL_BITS = 0x0F3F;
+// The bits of the control word that a load keeps and a store shows as
+// loaded: the defined fields and the infinity control. Bit 6 reads as 1,
+// bits 7 and 13 to 15 as 0, whatever was loaded; so two words equal in
+// these bits are one state.
+constexpr uint16_t X87_STORED_CONTROL_BITS = 0x1F3F;
 
 // Every exception masked, 64-bit precision, round to nearest: the control
 // word inside the guard, and the default one off the home platform.
@@ -96,8 +101,19 @@ inline void MxcsrWrite(uint32_t csr) {
 
 // Whether the C library and the compiled code may compute with SSE as well as
 // the x87: never in the home platform's build, always on x86-64, and on Linux
-// i686 where the unit exists.
-bool FpHasSse();
+// i686 where the unit exists. Where it is known when compiling, the guard's
+// checks cost no call.
+#if QOR_FP_HOME_PLATFORM || QOR_FP_SSE_DOUBLES
+inline bool FpHasSse() {
+    return QOR_FP_SSE_DOUBLES != 0;
+}
+#else
+// Asked of the CPU when the library loads (fp/registers.cpp).
+extern const bool FP_HAS_SSE;
+inline bool FpHasSse() {
+    return FP_HAS_SSE;
+}
+#endif
 
 #pragma GCC visibility pop
 

@@ -5,6 +5,10 @@
 
 #include "util/stack.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 // Where the index of a copy goes: nowhere for the copy asked for (Root), a
@@ -26,6 +30,15 @@ enum class CloneSlot : uint8_t {
 };
 
 using LoopField = uint32_t _siter::*;
+
+// The fields a copy takes as they are, from `flags` to the record's end
+// (flags, line, type, ext8, ext16a, ext16b, origin): one block.
+constexpr size_t CLONE_COPIED_TAIL_BYTES = sizeof(_snode) - offsetof(_snode, flags);
+static_assert(offsetof(_snode, origin) + sizeof(uint32_t) == sizeof(_snode),
+              "the copied fields end the record");
+
+// Node type codes as a node's type byte holds them.
+constexpr unsigned CLONE_TYPE_CODES = 256;
 
 // The loop record's fields, in the order their copies are made.
 constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
@@ -59,13 +72,50 @@ void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent
         CloneStackPush(stack, source, parent, slot);
 }
 
+// Whether a node of type code `type` refers to further nodes through its
+// value word (a node index or a loop record): one entry per code, so that a
+// plain node costs one load to tell.
+constexpr std::array<bool, CLONE_TYPE_CODES> CloneReferenceTypes() {
+    std::array<bool, CLONE_TYPE_CODES> refers{};
+    for (unsigned type = 0; type < CLONE_TYPE_CODES; ++type)
+        refers[type] =
+            NodeValueWord(type) == ValueWord::NODE_INDEX || NodeValueWord(type) == ValueWord::LOOP;
+    return refers;
+}
+constexpr std::array<bool, CLONE_TYPE_CODES> CLONE_REFERS = CloneReferenceTypes();
+
+// The two arrays and the target's count while the copies are made, kept
+// here rather than read from the graph records after every store to a node
+// (the compiler cannot tell a node's fields from the record's). They are
+// read again whenever the target grows, which moves the source's array too
+// when the two are one graph.
+struct CloneArrays {
+    _sgraph* source;
+    _sgraph* target;
+    _snode* from;
+    _snode* to;
+    uint32_t count;
+    uint32_t maxindex;
+};
+
+CloneArrays CloneArraysOf(_sgraph* source, _sgraph* target) {
+    return {source, target, source->nodes, target->nodes, target->count, target->maxindex};
+}
+
+// The next index of the target, by the allocation rule of SgraphTakeIndex.
+__attribute__((always_inline)) inline uint32_t CloneTakeIndex(CloneArrays& arrays) {
+    if (arrays.count == arrays.maxindex) {
+        arrays.target->count = arrays.count;
+        SgraphGrow(arrays.target, SGRAPH_GROW_STEP);
+        arrays = CloneArraysOf(arrays.source, arrays.target);
+    }
+    return arrays.count++;
+}
+
 // Stores `copy` in slot `slot` of copy `parent`.
-void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) {
-    _snode& node = SnodeAt(target, parent);
+void CloneLink(const CloneArrays& arrays, uint32_t parent, CloneSlot slot, uint32_t copy) {
+    _snode& node = arrays.to[parent];
     switch (slot) {
-    case CloneSlot::LEFT:
-        node.left = copy;
-        return;
     case CloneSlot::RIGHT:
         node.right = copy;
         return;
@@ -80,11 +130,39 @@ void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) 
     case CloneSlot::TEST:
     case CloneSlot::STEP:
     case CloneSlot::BODY:
-        SnodeLoop(target, parent)->*LoopFieldOf(slot) = copy;
+        reinterpret_cast<_siter*>(node.value)->*LoopFieldOf(slot) = copy;
         return;
+    case CloneSlot::LEFT: // written with the parent's copy
     case CloneSlot::ROOT:
     case CloneSlot::LOOP_RECORD:
         return;
+    }
+}
+
+// Queues the references of a node whose value word names nodes, and clears
+// that word in its copy until their copies exist.
+void CloneQueueValue(CloneStack& stack, const _snode& from, _snode& to, uint32_t copy) {
+    switch (NodeValueWord(from.type)) {
+    case ValueWord::NONE:
+    case ValueWord::NUMBER:
+    case ValueWord::TEXT:
+    case ValueWord::REAL:
+        return;
+    case ValueWord::NODE_INDEX:
+        to.value = 0;
+        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::VALUE);
+        return;
+    case ValueWord::LOOP: {
+        to.value = 0;
+        // A loop node made with the generic Snode has no record: neither has its copy.
+        const auto* loop = reinterpret_cast<const _siter*>(from.value);
+        if (loop == nullptr)
+            return;
+        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
+            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
+        CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
+        return;
+    }
     }
 }
 
@@ -92,42 +170,26 @@ void CloneLink(_sgraph* target, uint32_t parent, CloneSlot slot, uint32_t copy) 
 // after its left link so that they come off the stack in the order a
 // recursive copy follows them: right, next, then the value word, or the
 // record and its five fields. The left link, followed first, is answered in
-// `left` for the caller to follow at once. Taking the index may move the target's array, which is
-// the source's too when they are one graph, so both nodes are looked up only afterwards. The copy
-// has every field set: the plain fields and a plain value word as the source has them, `spare` 0,
-// and its references 0 until their copies exist.
-uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* target,
-                   uint32_t& left) {
-    const auto copy = static_cast<uint32_t>(SgraphTakeIndex(target));
-    const _snode& from = SnodeAt(source, node);
-    _snode& to = SnodeAt(target, copy);
-    to = from;
+// `left` for the caller to follow at once; its copy will be the next index,
+// so the copy's left link is written here. Taking the index may move the
+// target's array, which is the source's too when they are one graph, so
+// both nodes are looked up only afterwards. The copy has every field set:
+// the plain fields and a plain value word as the source has them, `spare` 0,
+// and its other references 0 until their copies exist.
+// Inline at both of its calls: a call per node costs more than the copy.
+__attribute__((always_inline)) inline uint32_t CloneNode(CloneStack& stack, CloneArrays& arrays,
+                                                         uint32_t node, uint32_t& left) {
+    const uint32_t copy = CloneTakeIndex(arrays);
+    const _snode& from = arrays.from[node];
+    _snode& to = arrays.to[copy];
+    to.value = from.value;
     to.spare = 0;
     to.next = 0;
-    to.left = 0;
+    to.left = from.left != 0 ? copy + 1 : 0;
     to.right = 0;
-    switch (NodeValueWord(from.type)) {
-    case ValueWord::NONE:
-    case ValueWord::NUMBER:
-    case ValueWord::TEXT:
-    case ValueWord::REAL:
-        break;
-    case ValueWord::NODE_INDEX:
-        to.value = 0;
-        CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::VALUE);
-        break;
-    case ValueWord::LOOP: {
-        to.value = 0;
-        // A loop node made with the generic Snode has no record: neither has its copy.
-        const _siter* loop = SnodeLoop(source, node);
-        if (loop == nullptr)
-            break;
-        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
-            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
-        CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
-        break;
-    }
-    }
+    std::memcpy(&to.flags, &from.flags, CLONE_COPIED_TAIL_BYTES);
+    if (CLONE_REFERS[from.type])
+        CloneQueueValue(stack, from, to, copy);
     CloneStackPushReference(stack, from.next, copy, CloneSlot::NEXT);
     CloneStackPushReference(stack, from.right, copy, CloneSlot::RIGHT);
     left = from.left;
@@ -136,12 +198,12 @@ uint32_t CloneNode(CloneStack& stack, _sgraph* source, uint32_t node, _sgraph* t
 
 // Takes the next node to copy off the stack into `work`, giving the copies
 // that are due their loop records on the way. False when nothing is left.
-bool CloneStackPopWork(CloneStack& stack, _sgraph* target, ClonePending& work) {
+bool CloneStackPopWork(CloneStack& stack, const CloneArrays& arrays, ClonePending& work) {
     while (!HostStackEmpty(stack)) {
         work = HostStackPop(stack);
         if (work.slot != CloneSlot::LOOP_RECORD)
             return true;
-        SnodeAt(target, work.parent).value = reinterpret_cast<intptr_t>(SiterNew());
+        arrays.to[work.parent].value = reinterpret_cast<intptr_t>(SiterNew());
     }
     return false;
 }
@@ -165,23 +227,19 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
     if (SGRAPH_CHECKED)
         SgraphCheckWalk(__func__, source, node, SgraphWalk::CLONE);
     CloneStack stack{};
-    ClonePending work{static_cast<uint32_t>(node), 0, CloneSlot::ROOT};
-    uint32_t root = 0;
+    CloneArrays arrays = CloneArraysOf(source, target);
+    uint32_t left = 0;
+    const uint32_t root = CloneNode(stack, arrays, static_cast<uint32_t>(node), left);
     for (;;) {
-        uint32_t left = 0;
-        const uint32_t copy = CloneNode(stack, source, work.source, target, left);
-        if (work.slot == CloneSlot::ROOT)
-            root = copy;
-        else
-            CloneLink(target, work.parent, work.slot, copy);
         // The left link is followed at once, without a round trip through the stack.
-        if (left != 0) {
-            work = {left, copy, CloneSlot::LEFT};
-            continue;
-        }
-        if (!CloneStackPopWork(stack, target, work))
+        while (left != 0)
+            CloneNode(stack, arrays, left, left);
+        ClonePending work;
+        if (!CloneStackPopWork(stack, arrays, work))
             break;
+        CloneLink(arrays, work.parent, work.slot, CloneNode(stack, arrays, work.source, left));
     }
+    target->count = arrays.count;
     HostStackFree(stack);
     return root;
 }

@@ -24,18 +24,24 @@ struct HostStack {
     size_t capacity;
 };
 
+// Makes room for at least one more item: out of line, so that a push is a
+// few instructions where it is used.
+template <typename T>
+__attribute__((noinline, cold)) void HostStackGrow(HostStack<T>& stack) {
+    // Doubled in 64 bits: a count that no longer fits reaches the host as
+    // the impossible size, which fails loudly.
+    const uint64_t grown =
+        stack.capacity == 0 ? HOST_STACK_FIRST_ITEMS : uint64_t{stack.capacity} * 2;
+    stack.items = HostReallocArray(stack.items, grown);
+    stack.capacity = static_cast<size_t>(grown);
+}
+
 // Pushes `item`. Growing may move the items: a reference to one of them
 // does not survive a push.
 template <typename T>
-void HostStackPush(HostStack<T>& stack, const T& item) {
-    if (stack.size == stack.capacity) {
-        // Doubled in 64 bits: a count that no longer fits reaches the host
-        // as the impossible size, which fails loudly.
-        const uint64_t grown =
-            stack.capacity == 0 ? HOST_STACK_FIRST_ITEMS : uint64_t{stack.capacity} * 2;
-        stack.items = HostReallocArray(stack.items, grown);
-        stack.capacity = static_cast<size_t>(grown);
-    }
+inline void HostStackPush(HostStack<T>& stack, const T& item) {
+    if (stack.size == stack.capacity)
+        HostStackGrow(stack);
     stack.items[stack.size++] = item;
 }
 

@@ -4,6 +4,9 @@
 // a fold leaves behind.
 #include "fold_support.h"
 
+#include "fp/guard.h"
+#include "fp/home.h"
+
 #include <qorgraph/fold.h>
 #include <qorgraph/pool.h>
 
@@ -180,9 +183,16 @@ struct DirtyState {
     uint16_t x87Control; // 0: leave it
     uint32_t mxcsr;      // 0: leave it
     int raised;          // exception flags raised with feraiseexcept
+    bool x87Inexact;     // the x87's precision flag raised, nothing else changed
 };
 
+volatile long double dirtyThird = 3;
+
 void Dirty(const DirtyState& state) {
+    if (state.x87Inexact) {
+        volatile long double third = 1 / dirtyThird;
+        (void)third;
+    }
     if (state.x87Control != 0)
         X87ControlWrite(state.x87Control);
     if (state.mxcsr != 0 && FpHasSse())
@@ -211,20 +221,35 @@ TEST_F(BinaryFold, GuardStartsCleanAndLeavesTheDefaultState) {
     // MXCSR: masks with rounding up, flush-to-zero and denormals-are-zero; or
     // the default with the overflow flag raised. The default state last: the
     // folds that skip the guard there must leave it as they found it.
+    // The infinity control bit (0x1000) is kept by the x87 though it means
+    // nothing: a fold must not leave it. The x87's precision flag alone in
+    // the default control word: a fold that keeps the masks must still
+    // clear it.
     const DirtyState states[] = {
-        {"x87 single precision, upward", 0x087F, 0, 0},
-        {"x87 double precision, toward zero", 0x0E7F, 0, 0},
+        {"x87 single precision, upward", 0x087F, 0, 0, false},
+        {"x87 double precision, toward zero", 0x0E7F, 0, 0, false},
+        {"x87 infinity control", X87_DEFAULT_CONTROL | 0x1000, 0, 0, false},
 #if !defined(_WIN32)
-        {"MXCSR upward, FTZ, DAZ", 0, 0x1F80 | 0x4000 | 0x8000 | 0x0040, 0},
-        {"MXCSR overflow flag", 0, 0x1F80 | 0x0008, 0},
-        {"raised overflow and inexact", 0, 0, FE_OVERFLOW | FE_INEXACT},
+        {"MXCSR upward, FTZ, DAZ", 0, 0x1F80 | 0x4000 | 0x8000 | 0x0040, 0, false},
+        {"MXCSR overflow flag", 0, 0x1F80 | 0x0008, 0, false},
+        {"raised overflow and inexact", 0, 0, FE_OVERFLOW | FE_INEXACT, false},
 #endif
-        {"the default state", 0, 0, 0},
+        {"x87 precision flag", 0, 0, 0, true},
+        {"the default state", 0, 0, 0, false},
     };
+    // The home platform's product and quotient of two inexact operands,
+    // computed here on the x87 inside the guard.
+    FpGuardBegin();
+    const double product = FpHomeProduct(1.1, 2.3);
+    const double quotient = FpHomeQuotient(1.1, 2.3);
+    FpGuardEnd();
     // Integer sums that leave 32 bits are doubles, which single precision or
     // upward rounding would change (2^32 - 2 needs 32 bits of precision).
     const StateFold folds[] = {
         {"1 / 3", Int(1), OP_DIVIDE, Int(3), NODE_REAL, 1.0 / 3.0},
+        {"1.1 * 2.3", Real(1.1), OP_MULTIPLY, Real(2.3), NODE_REAL, product},
+        {"1.1 / 2.3", Real(1.1), OP_DIVIDE, Real(2.3), NODE_REAL, quotient},
+        {"-3 * 7", Int(-3), OP_MULTIPLY, Int(7), NODE_REAL, -21},
         {"1 + 2", Int(1), OP_ADD, Int(2), NODE_INTEGER, 3},
         {"INT32_MAX + INT32_MAX", Int(INT32_MAX), OP_ADD, Int(INT32_MAX), NODE_REAL, 4294967294.0},
         {"INT32_MIN - INT32_MAX", Int(INT32_MIN), OP_SUBTRACT, Int(INT32_MAX), NODE_REAL,

@@ -133,13 +133,13 @@ inline bool UnderValgrind() {
 // with control word 0x0322, elsewhere the default environment.
 inline void ExpectDefaultFpState() {
 #if QOR_FP_HOME_PLATFORM
-    EXPECT_EQ(X87ControlRead() & X87_CONTROL_BITS, 0x0322);
+    EXPECT_EQ(X87ControlRead() & X87_STORED_CONTROL_BITS, 0x0322);
     EXPECT_EQ(X87StatusRead() & X87_EXCEPTION_BITS, 0);
 #else
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << "exception flags left raised";
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     EXPECT_EQ(MxcsrRead(), 0x1F80u) << "MXCSR: traps masked, flags clear, nearest, no FTZ/DAZ";
-    EXPECT_EQ(X87ControlRead() & X87_CONTROL_BITS, 0x037F & X87_CONTROL_BITS);
+    EXPECT_EQ(X87ControlRead() & X87_STORED_CONTROL_BITS, 0x037F & X87_STORED_CONTROL_BITS);
     EXPECT_EQ(X87StatusRead() & X87_EXCEPTION_BITS, 0);
 #endif
 }
