@@ -109,6 +109,9 @@ __attribute__((always_inline)) inline uint32_t CloneTakeIndex(CloneArrays& array
         SgraphGrow(arrays.target, SGRAPH_GROW_STEP);
         arrays = CloneArraysOf(arrays.source, arrays.target);
     }
+    // Under AddressSanitizer the record leaves the poisoned free ones before
+    // it is written; in other builds this is nothing.
+    SgraphAnnotate(arrays.target, arrays.count, arrays.count + 1);
     return arrays.count++;
 }
 
