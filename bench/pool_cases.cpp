@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <unordered_set>
@@ -121,6 +122,18 @@ double MPFreeAll(const BenchPoolKeys& keys) {
         for (const std::string* name : keys.order)
             MPFree(Data(name), HitLength(name));
     });
+    benchPoolFound = keys.order.empty() || MemPoolGet(Data(keys.order[0]), HitLength(keys.order[0]))
+                         ? 0
+                         : keys.order.size();
+    PoolsRestart();
+    return seconds;
+}
+
+// The teardown: every string's two blocks (the entry and the copy; a head's
+// copy alone) back to the host, as a host does between units or at the end.
+double MemPoolDeleteAll(const BenchPoolKeys& keys) {
+    MemPoolFill(keys);
+    const double seconds = PoolTimeOf([] { MemPoolDelete(); });
     benchPoolFound = keys.order.empty() || MemPoolGet(Data(keys.order[0]), HitLength(keys.order[0]))
                          ? 0
                          : keys.order.size();
@@ -244,6 +257,14 @@ double SetErase(const BenchPoolKeys& keys) {
     return seconds;
 }
 
+double SetDestroy(const BenchPoolKeys& keys) {
+    auto set = std::make_unique<std::unordered_set<std::string>>();
+    for (const std::string* name : keys.order)
+        set->insert(HitKey(name));
+    benchPoolFound = set->size();
+    return PoolTimeOf([&] { set.reset(); });
+}
+
 using KeyedMap = std::unordered_map<std::string, uintptr_t>;
 
 template <typename Key>
@@ -300,6 +321,8 @@ const BenchPoolCase BENCH_POOL_CASES[] = {
     {"MemPoolInsert", "MemPoolInsert / unordered_multiset<string>::emplace", MemPoolInsertAll,
      MultisetInsert, true},
     {"MPFree", "MPFree / unordered_set<string>::erase", MPFreeAll, SetErase, true},
+    {"MemPoolDelete", "MemPoolDelete / destroying an unordered_set<string>", MemPoolDeleteAll,
+     SetDestroy, true},
     {"AslPoolGet/hit", "AslPoolGet hit / unordered_map<string, uintptr_t>::find", AslPoolGetHit,
      MapFindHit, true},
     {"AslPoolGet/miss", "AslPoolGet miss / unordered_map<string, uintptr_t>::find", AslPoolGetMiss,

@@ -35,7 +35,7 @@ struct BenchPoolCase {
 };
 
 // Every case, both pools: hits and misses of each lookup, each insertion,
-// MPFree.
+// MPFree, the teardown.
 extern const BenchPoolCase BENCH_POOL_CASES[];
 extern const size_t BENCH_POOL_CASE_COUNT;
 
