@@ -89,20 +89,29 @@ void PoolFreeChain(Entry* first) {
     }
 }
 
-// Releases every head's copy, every overflow chain and the bucket block.
-// Safe at any time, also twice: a pool that does not exist has nothing to
+// Releases every head's copy and the bucket block; the overflow entries are
+// the caller's to release first. A pool that does not exist has nothing to
 // release. Always 1.
 template <typename Entry>
-int PoolDestroy(Entry*& buckets) {
+int PoolDestroyHeads(Entry*& buckets) {
     if (buckets == nullptr)
         return 1;
-    for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket) {
+    for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket)
         ndbgfree(buckets[bucket].data);
-        PoolFreeChain(buckets[bucket].next);
-    }
     ndbgfree(buckets);
     buckets = nullptr;
     return 1;
+}
+
+// Releases every overflow chain, every head's copy and the bucket block.
+// Safe at any time, also twice. Always 1.
+template <typename Entry>
+int PoolDestroy(Entry*& buckets) {
+    if (buckets != nullptr) {
+        for (uint32_t bucket = 0; bucket < POOL_BUCKET_COUNT; ++bucket)
+            PoolFreeChain(buckets[bucket].next);
+    }
+    return PoolDestroyHeads(buckets);
 }
 
 #pragma GCC visibility pop
