@@ -31,7 +31,8 @@ struct BenchPoolCase {
     const char* label; // the library's operation and its baseline, for qortime
     BenchPoolSide library;
     BenchPoolSide baseline;
-    bool finds; // every operation finds its string (else none does)
+    bool finds;     // every operation finds its string (else none does)
+    bool reference; // a figure to read beside the others, with no target of its own
 };
 
 // Every case, both pools: hits and misses of each lookup, each insertion,

@@ -338,7 +338,8 @@ void TimePools(const TimeCounts& counts) {
             };
             char label[160];
             std::snprintf(label, sizeof label, "%s, %u strings", poolCase.label, count);
-            TimePrint(TimeCompare(RowKind::RATIO, label, count, POOL_TARGET,
+            TimePrint(TimeCompare(RowKind::RATIO, label, count,
+                                  poolCase.reference ? NO_TARGET : POOL_TARGET,
                                   PoolRounds(counts, count), library, baseline));
         }
     }
