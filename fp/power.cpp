@@ -18,6 +18,7 @@
 // convention loads them: a signalling NaN raises invalid operation there and
 // a subnormal the denormal-operand flag, whatever the case then answers.
 #include "fp/home.h"
+#include "fp/registers.h"
 
 #include <cstring>
 
@@ -145,13 +146,6 @@ Parity ParityOf(uint64_t bits) {
 
 // ---- the x87's own instructions -------------------------------------------
 // Volatile, so that each runs where it stands, inside the guard.
-
-// `value` loaded from memory as the x87 loads a double argument.
-long double X87LoadDouble(const double& value) {
-    long double loaded;
-    asm volatile("fldl %1" : "=t"(loaded) : "m"(value));
-    return loaded;
-}
 
 // `value` rounded to an integer (to nearest, the guard's rounding).
 long double X87Round(long double value) {

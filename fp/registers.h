@@ -89,6 +89,15 @@ inline void X87ClearFlags() {
     asm volatile("fnclex" : : : "memory");
 }
 
+// `value` loaded from memory onto the x87's stack, as the x87 loads a double
+// argument: a signalling NaN raises invalid operation and comes out quiet.
+// Volatile, so that it runs where it stands, inside a guard.
+inline long double X87LoadDouble(const double& value) {
+    long double loaded;
+    asm volatile("fldl %1" : "=t"(loaded) : "m"(value));
+    return loaded;
+}
+
 inline uint32_t MxcsrRead() {
     uint32_t csr;
     asm volatile("stmxcsr %0" : "=m"(csr) : : "memory");

@@ -2,16 +2,9 @@
 // target: the remainder is exact, so only NaN operands could tell a C
 // library's fmod from the home platform's, and here none can.
 #include "fp/home.h"
+#include "fp/registers.h"
 
 namespace {
-
-// `value` loaded from memory as the x87 loads a double argument: a
-// signalling NaN raises invalid operation and comes out quiet.
-long double X87LoadDouble(const double& value) {
-    long double loaded;
-    asm volatile("fldl %1" : "=t"(loaded) : "m"(value));
-    return loaded;
-}
 
 // The truncating remainder of dividend by divisor: fprem reduces the
 // exponent difference by at most 63 a step and sets C2 (status bit 10)
