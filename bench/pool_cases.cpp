@@ -3,6 +3,8 @@
 #include "pool_cases.h"
 
 #include "fixture.h"
+#include "host/host.h"
+#include "pool/pool_internal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,6 +143,24 @@ double MemPoolDeleteAll(const BenchPoolKeys& keys) {
     return seconds;
 }
 
+// What a miss asks of the host's allocator: an overflow entry and the copy,
+// two blocks a string, through the host's functions as the pool takes them.
+// Timed for the allocations alone; released untimed.
+double MissHostBlocks(const BenchPoolKeys& keys) {
+    std::vector<void*> blocks;
+    blocks.reserve(2 * keys.order.size());
+    const double seconds = PoolTimeOf([&] {
+        for (const std::string* name : keys.order) {
+            blocks.push_back(ndbgmalloc(sizeof(_mpentry)));
+            blocks.push_back(ndbgmalloc(HitLength(name)));
+        }
+    });
+    benchPoolFound = keys.order.size();
+    for (void* block : blocks)
+        ndbgfree(block);
+    return seconds;
+}
+
 template <typename Length>
 double AslPoolLookups(const BenchPoolKeys& keys, Length&& length) {
     AslPoolFill(keys);
@@ -240,6 +260,29 @@ double SetInsertMiss(const BenchPoolKeys& keys) {
     return seconds;
 }
 
+// What an unordered_set<string>::emplace of a short name asks of the
+// allocator: one node holding the link, the string (its bytes inside it) and
+// the hash. Bucket arrays left out.
+struct ContainerNode {
+    void* next;
+    std::string text;
+    size_t hash;
+};
+
+double ContainerNodeBlocks(const BenchPoolKeys& keys) {
+    std::vector<ContainerNode*> nodes;
+    nodes.reserve(keys.order.size());
+    const double seconds = PoolTimeOf([&] {
+        for (const std::string* name : keys.order)
+            nodes.push_back(
+                new ContainerNode{nullptr, std::string(name->c_str(), name->size() + 1), 0});
+    });
+    benchPoolFound = keys.order.size();
+    for (ContainerNode* node : nodes)
+        delete node;
+    return seconds;
+}
+
 double MultisetInsert(const BenchPoolKeys& keys) {
     return ContainerInserts<std::unordered_multiset<std::string>>(keys);
 }
@@ -323,6 +366,8 @@ const BenchPoolCase BENCH_POOL_CASES[] = {
     {"MPFree", "MPFree / unordered_set<string>::erase", MPFreeAll, SetErase, true, false},
     {"MemPoolDelete", "MemPoolDelete / destroying an unordered_set<string>", MemPoolDeleteAll,
      SetDestroy, true, true},
+    {"host-blocks", "reference: a miss's two host blocks (entry, copy) / a container's node",
+     MissHostBlocks, ContainerNodeBlocks, true, true},
     {"AslPoolGet/hit", "AslPoolGet hit / unordered_map<string, uintptr_t>::find", AslPoolGetHit,
      MapFindHit, true, false},
     {"AslPoolGet/miss", "AslPoolGet miss / unordered_map<string, uintptr_t>::find", AslPoolGetMiss,
