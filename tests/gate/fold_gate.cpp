@@ -10,6 +10,8 @@
 // so every target folds the same pairs whatever its C library.
 //
 // Usage: fold_gate PAIRS FILE
+#include "fp/bits.h"
+
 #include <qorerr.h>
 #include <qorgraph.h>
 
@@ -23,14 +25,8 @@
 namespace {
 
 constexpr uint64_t SEED = 0x5EED000000000027;
-constexpr uint64_t SIGN = 0x8000000000000000;
-constexpr uint64_t EXPONENT_BITS = 0x7FF0000000000000;
-constexpr uint64_t FRACTION_BITS = 0x000FFFFFFFFFFFFF;
-constexpr uint64_t QUIET = 0x0008000000000000;
-constexpr int FRACTION_WIDTH = 52;
-constexpr uint64_t HIGHEST_NORMAL_EXPONENT = 2046;
-// Pairs between two resets of the pool and the graph: a million folds
-// intern a million records, and a chained pool walks them all.
+// Pairs between two resets of the pool and the graph, so that neither grows
+// with the run: a million folds intern a million records.
 constexpr int BATCH_PAIRS = 1000;
 constexpr unsigned GRAPH_CAPACITY = 64 * 1024;
 constexpr int LINE = 7;
@@ -73,7 +69,7 @@ struct Random {
 };
 
 uint64_t Signed(Random& random, uint64_t bits) {
-    return (random.Next() & 1) != 0 ? bits ^ SIGN : bits;
+    return (random.Next() & 1) != 0 ? bits ^ FP_SIGN_BIT : bits;
 }
 
 // A neighbour of `bits`: up to 2^shift steps of the last bit either way,
@@ -102,25 +98,26 @@ uint64_t OperandBits(Random& random, OperandClass kind) {
     case OperandClass::ZERO:
         return Signed(random, 0);
     case OperandClass::SUBNORMAL:
-        return Signed(random, random.Below(FRACTION_BITS) + 1);
+        return Signed(random, random.Below(FP_FRACTION_BITS) + 1);
     case OperandClass::NORMAL:
-        return Signed(random, ((random.Below(HIGHEST_NORMAL_EXPONENT) + 1) << FRACTION_WIDTH) |
-                                  (random.Next() & FRACTION_BITS));
+        return Signed(random,
+                      ((random.Below(FP_HIGHEST_NORMAL_EXPONENT) + 1) << FP_FRACTION_WIDTH) |
+                          (random.Next() & FP_FRACTION_BITS));
     case OperandClass::THRESHOLD: {
         const uint64_t bits = THRESHOLDS[random.Below(sizeof THRESHOLDS / sizeof THRESHOLDS[0])];
         return Signed(random, random.Below(2) == 0 ? bits : Near(random, bits));
     }
     case OperandClass::INFINITE:
-        return Signed(random, EXPONENT_BITS);
+        return Signed(random, FP_EXPONENT_BITS);
     case OperandClass::NAN_PAYLOAD: {
         // quiet or signalling, a payload of a few low bits, a few high bits or
         // any bits; a signalling NaN's payload is never 0
-        const uint64_t masks[] = {0x7, 0x0007000000000000, FRACTION_BITS & ~QUIET};
+        const uint64_t masks[] = {0x7, 0x0007000000000000, FP_FRACTION_BITS & ~FP_QUIET_BIT};
         uint64_t payload = random.Next() & masks[random.Below(3)];
-        const uint64_t quiet = random.Below(2) == 0 ? QUIET : 0;
+        const uint64_t quiet = random.Below(2) == 0 ? FP_QUIET_BIT : 0;
         if (quiet == 0 && payload == 0)
             payload = 1;
-        return Signed(random, EXPONENT_BITS | quiet | payload);
+        return Signed(random, FP_EXPONENT_BITS | quiet | payload);
     }
     case OperandClass::SMALL_VALUE:
         return Signed(random, SMALL[random.Below(sizeof SMALL / sizeof SMALL[0])]);
@@ -147,15 +144,15 @@ constexpr int PRECISION = 53;            // a double's significant bits
 constexpr uint64_t HALFWAY_MARGIN = 100; // exponents away from both ends
 void Halfway(Random& random, uint64_t& left, uint64_t& right) {
     const uint64_t exponent =
-        random.Below(HIGHEST_NORMAL_EXPONENT - 2 * HALFWAY_MARGIN) + HALFWAY_MARGIN;
+        random.Below(FP_HIGHEST_NORMAL_EXPONENT - 2 * HALFWAY_MARGIN) + HALFWAY_MARGIN;
     if (random.Below(2) == 0) {
         // a sum: right is half an ulp of left, exactly or with a tail below
         // the x87's 64 bits
-        left = (exponent << FRACTION_WIDTH) | (random.Next() & FRACTION_BITS);
+        left = (exponent << FP_FRACTION_WIDTH) | (random.Next() & FP_FRACTION_BITS);
         // 2^41 of right's fraction is 2^-64 of left, the x87's last bit
-        const uint64_t x87Last = uint64_t{1} << (FRACTION_WIDTH - (64 - PRECISION));
-        const uint64_t tails[] = {0, 1, x87Last, x87Last + 1, random.Next() & FRACTION_BITS};
-        right = ((exponent - PRECISION) << FRACTION_WIDTH) |
+        const uint64_t x87Last = uint64_t{1} << (FP_FRACTION_WIDTH - (64 - PRECISION));
+        const uint64_t tails[] = {0, 1, x87Last, x87Last + 1, random.Next() & FP_FRACTION_BITS};
+        right = ((exponent - PRECISION) << FP_FRACTION_WIDTH) |
                 tails[random.Below(sizeof tails / sizeof tails[0])];
         left = Signed(random, left);
         right = Signed(random, right);
@@ -178,9 +175,10 @@ void Halfway(Random& random, uint64_t& left, uint64_t& right) {
             continue;
         // the leading bits to the implicit bit's place; the exponents add up
         // to about 2^1
-        left = (exponent << FRACTION_WIDTH) | ((a << (FRACTION_WIDTH - 31)) & FRACTION_BITS);
-        right = ((HIGHEST_NORMAL_EXPONENT + 1 - exponent) << FRACTION_WIDTH) |
-                ((b << (FRACTION_WIDTH - 32)) & FRACTION_BITS);
+        left =
+            (exponent << FP_FRACTION_WIDTH) | ((a << (FP_FRACTION_WIDTH - 31)) & FP_FRACTION_BITS);
+        right = ((FP_HIGHEST_NORMAL_EXPONENT + 1 - exponent) << FP_FRACTION_WIDTH) |
+                ((b << (FP_FRACTION_WIDTH - 32)) & FP_FRACTION_BITS);
         left = Signed(random, left);
         right = Signed(random, right);
         return;
