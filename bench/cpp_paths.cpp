@@ -69,6 +69,19 @@ unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds) {
     return result;
 }
 
+unsigned long BenchCStateIntegerFolds(BenchCState& state, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left =
+            SnodeInteger(state.graph, INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
+        state.graph->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeInteger(state.graph, INTEGER_RIGHT, PATH_LINE);
+        state.graph->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(state.graph, OP_ADD, left, right);
+    }
+    return result;
+}
+
 unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds) {
     qorgraph::Node result;
     for (uint32_t i = 0; i < folds; ++i) {
@@ -88,6 +101,18 @@ unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds) {
         const unsigned long right = SnodeReal(graph, &realRight, PATH_LINE);
         graph->nodes[right].flags |= SNODE_CONSTANT;
         result = BuildBinaryOperation(graph, OP_MULTIPLY, left, right);
+    }
+    return result;
+}
+
+unsigned long BenchCStateRealFolds(BenchCState& state, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left = SnodeReal(state.graph, &realLefts[i % PATH_VALUES], PATH_LINE);
+        state.graph->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeReal(state.graph, &realRight, PATH_LINE);
+        state.graph->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(state.graph, OP_MULTIPLY, left, right);
     }
     return result;
 }

@@ -30,12 +30,15 @@ unsigned long BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
                           const std::vector<std::string>& names);
 
 // `folds` folds of two constant operands made for each (INTEGER + INTEGER or
-// REAL * REAL), through each interface; answers the last result's index.
+// REAL * REAL), through each interface: C with the graph in a register, C with
+// the graph in the front end's state, C++; answers the last result's index.
 // Every path answers an index, as the C one does, so that neither side
 // writes a handle to memory on each step.
 unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds);
+unsigned long BenchCStateIntegerFolds(BenchCState& state, uint32_t folds);
 unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds);
 unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds);
+unsigned long BenchCStateRealFolds(BenchCState& state, uint32_t folds);
 unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds);
 
 // A clone of `root` of `source` into `target`, through each interface.

@@ -504,8 +504,20 @@ TimeRow TimeCppParse(const TimeCounts& counts, bool inState, const char* label, 
 using CFolds = unsigned long (*)(_sgraph*, uint32_t);
 using CppFolds = unsigned long (*)(qorgraph::Graph&, uint32_t);
 
+// The folds through C with the graph in the front end's state, as the C++
+// side holds its Graph.
+unsigned long CStateIntegerFolds(_sgraph* graph, uint32_t folds) {
+    BenchCState state{graph};
+    return BenchCStateIntegerFolds(state, folds);
+}
+
+unsigned long CStateRealFolds(_sgraph* graph, uint32_t folds) {
+    BenchCState state{graph};
+    return BenchCStateRealFolds(state, folds);
+}
+
 TimeRow TimeCppFold(const TimeCounts& counts, const char* label, CFolds c, CppFolds cpp,
-                    NODETYPE type) {
+                    NODETYPE type, double target = CPP_OVERHEAD_TARGET) {
     const uint32_t folds = counts.folds;
     _sgraph* graph = BenchTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
     qorgraph::Graph cppGraph = BenchCppTouchedGraph(BENCH_FOLD_NODES_EACH * folds);
@@ -519,8 +531,8 @@ TimeRow TimeCppFold(const TimeCounts& counts, const char* label, CFolds c, CppFo
         SgraphReset(graph);
         return TimeOf([&] { cLast = c(graph, folds); });
     };
-    TimeRow row = TimeCompare(RowKind::RATIO, label, folds, CPP_OVERHEAD_TARGET, counts.rounds,
-                              library, baseline);
+    TimeRow row =
+        TimeCompare(RowKind::RATIO, label, folds, target, counts.rounds, library, baseline);
     TimeCheck(SnodeAt(graph, cLast).type == type &&
                   cppGraph.node(static_cast<uint32_t>(cppLast)).type() ==
                       static_cast<qorgraph::NodeType>(type),
@@ -684,10 +696,19 @@ int main(int argc, char** argv) {
     TimePrint(TimeCppParse(counts, false, "reference: C++ parse / C with the graph in a register",
                            NO_TARGET));
     TimePrint(TimeCppFold(counts,
-                          "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation",
-                          BenchCIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER));
-    TimePrint(TimeCppFold(counts, "C++ fold REAL * REAL: Graph::binary / BuildBinaryOperation",
-                          BenchCRealFolds, BenchCppRealFolds, NODE_REAL));
+                          "C++ fold INTEGER + INTEGER: Graph::binary / BuildBinaryOperation, the "
+                          "graph in the front end's state",
+                          CStateIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER));
+    TimePrint(TimeCppFold(counts,
+                          "reference: C++ fold INTEGER + INTEGER / C with the graph in a register",
+                          BenchCIntegerFolds, BenchCppIntegerFolds, NODE_INTEGER, NO_TARGET));
+    TimePrint(TimeCppFold(counts,
+                          "C++ fold REAL * REAL: Graph::binary / BuildBinaryOperation, the graph "
+                          "in the front end's state",
+                          CStateRealFolds, BenchCppRealFolds, NODE_REAL));
+    TimePrint(TimeCppFold(counts,
+                          "reference: C++ fold REAL * REAL / C with the graph in a register",
+                          BenchCRealFolds, BenchCppRealFolds, NODE_REAL, NO_TARGET));
     TimePrint(TimeCppClone(counts));
     MemPoolDelete();
     return failed ? 1 : 0;
