@@ -20,6 +20,35 @@ const char* PathName(const std::vector<std::string>& names, uint32_t i) {
     return names[i % BENCH_SHAPE_NAMES].c_str();
 }
 
+// The C fold loops, written once over how they reach the graph: `graphOf`
+// answers it from a register or reads it from the front end's state.
+template <typename GraphOf>
+unsigned long CIntegerFolds(GraphOf graphOf, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left =
+            SnodeInteger(graphOf(), INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
+        graphOf()->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeInteger(graphOf(), INTEGER_RIGHT, PATH_LINE);
+        graphOf()->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(graphOf(), OP_ADD, left, right);
+    }
+    return result;
+}
+
+template <typename GraphOf>
+unsigned long CRealFolds(GraphOf graphOf, uint32_t folds) {
+    unsigned long result = 0;
+    for (uint32_t i = 0; i < folds; ++i) {
+        const unsigned long left = SnodeReal(graphOf(), &realLefts[i % PATH_VALUES], PATH_LINE);
+        graphOf()->nodes[left].flags |= SNODE_CONSTANT;
+        const unsigned long right = SnodeReal(graphOf(), &realRight, PATH_LINE);
+        graphOf()->nodes[right].flags |= SNODE_CONSTANT;
+        result = BuildBinaryOperation(graphOf(), OP_MULTIPLY, left, right);
+    }
+    return result;
+}
+
 } // namespace
 
 qorgraph::Graph BenchCppTouchedGraph(uint32_t records) {
@@ -58,28 +87,11 @@ unsigned long BenchCppSum(qorgraph::Graph& graph, uint32_t terms,
 }
 
 unsigned long BenchCIntegerFolds(_sgraph* graph, uint32_t folds) {
-    unsigned long result = 0;
-    for (uint32_t i = 0; i < folds; ++i) {
-        const unsigned long left = SnodeInteger(graph, INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
-        graph->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeInteger(graph, INTEGER_RIGHT, PATH_LINE);
-        graph->nodes[right].flags |= SNODE_CONSTANT;
-        result = BuildBinaryOperation(graph, OP_ADD, left, right);
-    }
-    return result;
+    return CIntegerFolds([graph] { return graph; }, folds);
 }
 
 unsigned long BenchCStateIntegerFolds(BenchCState& state, uint32_t folds) {
-    unsigned long result = 0;
-    for (uint32_t i = 0; i < folds; ++i) {
-        const unsigned long left =
-            SnodeInteger(state.graph, INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
-        state.graph->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeInteger(state.graph, INTEGER_RIGHT, PATH_LINE);
-        state.graph->nodes[right].flags |= SNODE_CONSTANT;
-        result = BuildBinaryOperation(state.graph, OP_ADD, left, right);
-    }
-    return result;
+    return CIntegerFolds([&state] { return state.graph; }, folds);
 }
 
 unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds) {
@@ -94,27 +106,11 @@ unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds) {
 }
 
 unsigned long BenchCRealFolds(_sgraph* graph, uint32_t folds) {
-    unsigned long result = 0;
-    for (uint32_t i = 0; i < folds; ++i) {
-        const unsigned long left = SnodeReal(graph, &realLefts[i % PATH_VALUES], PATH_LINE);
-        graph->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeReal(graph, &realRight, PATH_LINE);
-        graph->nodes[right].flags |= SNODE_CONSTANT;
-        result = BuildBinaryOperation(graph, OP_MULTIPLY, left, right);
-    }
-    return result;
+    return CRealFolds([graph] { return graph; }, folds);
 }
 
 unsigned long BenchCStateRealFolds(BenchCState& state, uint32_t folds) {
-    unsigned long result = 0;
-    for (uint32_t i = 0; i < folds; ++i) {
-        const unsigned long left = SnodeReal(state.graph, &realLefts[i % PATH_VALUES], PATH_LINE);
-        state.graph->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeReal(state.graph, &realRight, PATH_LINE);
-        state.graph->nodes[right].flags |= SNODE_CONSTANT;
-        result = BuildBinaryOperation(state.graph, OP_MULTIPLY, left, right);
-    }
-    return result;
+    return CRealFolds([&state] { return state.graph; }, folds);
 }
 
 unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds) {
