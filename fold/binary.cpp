@@ -90,7 +90,7 @@ using Converter = int (*)(_sgraph* graph, unsigned long node, ConObject* storage
 
 enum class PathKind : uint8_t {
     NO_FOLD,
-    GUARDED_OBJECT, // the left object's add or subtract, inside the guard
+    GUARDED_OBJECT, // the left object's add or subtract, inside a guard
     GUARDED_DOUBLE, // computed on doubles inside the guard, a float result
     RELATION,       // a truth value of the left object, a BOOLEAN result
     STRINGS,        // concatenation of the node texts, a STRING result
@@ -115,10 +115,11 @@ struct Path {
 
 constexpr Path NO_FOLD{};
 
-constexpr Path Guarded(ObjectArith arith) {
+constexpr Path Guarded(ObjectArith arith, QuietRule quiet) {
     Path path;
     path.kind = PathKind::GUARDED_OBJECT;
     path.arith = arith;
+    path.quiet = quiet;
     return path;
 }
 
@@ -162,8 +163,9 @@ struct MatrixRow {
 };
 
 constexpr MatrixRow MATRIX[] = {
-    {OP_ADD, Guarded(&ConObject::add), Joined(ConcatStrings), NO_FOLD, TYPE_CHECK},
-    {OP_SUBTRACT, Guarded(&ConObject::subtract), Joined(ConcatStringsTrimmed), NO_FOLD, TYPE_CHECK},
+    {OP_ADD, Guarded(&ConObject::add, FpQuietSum), Joined(ConcatStrings), NO_FOLD, TYPE_CHECK},
+    {OP_SUBTRACT, Guarded(&ConObject::subtract, FpQuietSum), Joined(ConcatStringsTrimmed), NO_FOLD,
+     TYPE_CHECK},
     {OP_MULTIPLY, Computed(Product, DecimalRule::SUM, FpQuietProduct, FpHomeProductBits), NO_FOLD,
      NO_FOLD, TYPE_CHECK},
     {OP_DIVIDE, Computed(Quotient, DecimalRule::FIXED, FpQuietQuotient), NO_FOLD, NO_FOLD,
@@ -258,15 +260,15 @@ struct Working {
     ConObject* result;
 };
 
-// Whether a numeric operation runs inside the guard. A sum or difference of
-// two INTEGER nodes computes nothing the unit could flag or round: 32-bit
-// values added in 64-bit integers or, where the result leaves 32 bits, as
-// doubles, exactly at the default 64-bit precision. So where the unit is
-// already in the state the guard leaves, the guard would change nothing
-// but cost two control word loads.
-bool FoldNeedsGuard(const Path& path, uint8_t leftType, uint8_t rightType) {
-    return path.kind != PathKind::GUARDED_OBJECT || leftType != NODE_INTEGER ||
-           rightType != NODE_INTEGER || !FpGuardIdle();
+// Whether a numeric operation is a sum or difference of two INTEGER nodes,
+// which computes nothing the unit could flag or round: 32-bit values added
+// in 64-bit integers or, where the result leaves 32 bits, as doubles,
+// exactly at the default 64-bit precision. So where the unit is already in
+// the state the guard leaves, any guard would change nothing but cost its
+// reads.
+bool FoldIsIntegerSum(const Path& path, uint8_t leftType, uint8_t rightType) {
+    return path.kind == PathKind::GUARDED_OBJECT && leftType == NODE_INTEGER &&
+           rightType == NODE_INTEGER;
 }
 
 // The bits of a numeric node's double, read without the unit: the operand
@@ -277,9 +279,10 @@ uint64_t OperandBits(const _snode& node) {
     return FpBitsAt(&reinterpret_cast<const REAL64*>(node.value)->value);
 }
 
-// Whether a product or quotient takes the quiet guard (see fp/guard.h): the
-// operands are tested first, so that the control words are read only for
-// the operations and operands the quiet guard may take.
+// Whether a sum, difference, product or quotient takes the quiet guard (see
+// fp/guard.h): the operands are tested first, so that the control words are
+// read only for the operations and operands the quiet guard may take. A sum
+// there is still the runtime's own, computed in the default state.
 bool FoldIsQuiet(_sgraph* graph, const Path& path, unsigned long left, unsigned long right) {
     return path.quiet != nullptr &&
            path.quiet(OperandBits(SnodeAt(graph, left)), OperandBits(SnodeAt(graph, right))) &&
@@ -287,7 +290,7 @@ bool FoldIsQuiet(_sgraph* graph, const Path& path, unsigned long left, unsigned 
 }
 
 // A sum or difference of two INTEGER nodes in the default state, which
-// FoldNeedsGuard lets run without the guard: it cannot be a fault (its
+// FoldIsIntegerSum lets run without a guard: it cannot be a fault (its
 // operands are 32-bit integers, its outcome is exact), so no double is
 // asked for the fault test.
 unsigned long FoldExactSum(_sgraph* graph, const Path& path, unsigned long left,
@@ -303,11 +306,12 @@ unsigned long FoldExactSum(_sgraph* graph, const Path& path, unsigned long left,
 // platform's rule (FpHomeFault) warns and declines.
 unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, unsigned long right,
                           int line, const Working& objects) {
-    const bool quiet = FoldIsQuiet(graph, path, left, right);
-    const bool guarded =
-        !quiet && FoldNeedsGuard(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
-    if (!quiet && !guarded)
+    const bool integers =
+        FoldIsIntegerSum(path, SnodeAt(graph, left).type, SnodeAt(graph, right).type);
+    if (integers && FpGuardIdle())
         return FoldExactSum(graph, path, left, right, line, objects);
+    const bool quiet = !integers && FoldIsQuiet(graph, path, left, right);
+    const bool guarded = !quiet;
     // The guard starts before the operands are converted: a subnormal
     // operand raises its flag inside it rather than trapping outside.
     if (guarded)

@@ -36,12 +36,12 @@ bool FpGuardEnd();
 // the same state behind.
 bool FpGuardIdle();
 
-// The quiet guard, for a product or quotient that can raise no flag but
-// precision (FpQuietProduct, FpQuietQuotient): it changes no exception mask,
-// which on the home platform costs more than the computation. Such a
-// computation traps under no mask, so it may run in the default state as it
-// stands; clearing the precision flag afterwards leaves what FpGuardEnd
-// leaves.
+// The quiet guard, for a sum, difference, product or quotient that can raise
+// no flag but precision (FpQuietSum, FpQuietProduct, FpQuietQuotient): it
+// changes no exception mask, which on the home platform costs more than the
+// computation. Such a computation traps under no mask, so it may run in the
+// default state as it stands; clearing the precision flag afterwards leaves
+// what FpGuardEnd leaves.
 //
 // Whether the x87 control word reads as the default one does once loaded.
 inline bool X87ControlIsDefault() {
@@ -111,6 +111,38 @@ constexpr bool FpQuietQuotient(uint64_t left, uint64_t right) {
         return true;
     const int power = FpPower(left) - FpPower(right);
     return power - 1 >= FP_LOWEST_NORMAL_POWER && power + 1 <= FP_HIGHEST_NORMAL_POWER;
+}
+
+// The same for left + right and left - right as the runtime computes them
+// (at 64-bit precision, then stored to a double; fp/home.h): both normal or
+// zero, and if neither is zero, the smaller power p and the larger P with
+// p - 52 >= -1022 and P + 1 <= 1023. The signs do not matter, so the rule
+// is one for both operations.
+// - No underflow: both operands are integer multiples of 2^(p-52), so their
+//   exact sum or difference is one too, and if not zero at least 2^(p-52);
+//   rounding is monotone and 2^(p-52) a double, so the stored result is
+//   normal. The least p is tight: 2^-971 and its successor differ by
+//   2^-1023.
+// - No overflow: |left|, |right| <= 2^(P+1) - 2^(P-52), so the exact
+//   magnitude is at most 2^(P+2) - 2^(P-51), which with P + 1 <= 1023 is a
+//   double, and rounding stays at or below it. The largest P is tight: the
+//   largest double plus itself overflows.
+// - A zero operand leaves the other exactly (or a zero), and a sum of
+//   normal doubles never leaves the extended range.
+// So such a sum raises no flag but precision, under any mask.
+constexpr int FP_QUIET_SUM_LOWEST_POWER = FP_LOWEST_NORMAL_POWER + FP_FRACTION_WIDTH;
+constexpr int FP_QUIET_SUM_HIGHEST_POWER = FP_HIGHEST_NORMAL_POWER - 1;
+
+constexpr bool FpQuietSum(uint64_t left, uint64_t right) {
+    if (!(FpIsNormal(left) || FpIsZero(left)) || !(FpIsNormal(right) || FpIsZero(right)))
+        return false;
+    if (FpIsZero(left) || FpIsZero(right))
+        return true;
+    const int leftPower = FpPower(left);
+    const int rightPower = FpPower(right);
+    const int lower = leftPower < rightPower ? leftPower : rightPower;
+    const int upper = leftPower < rightPower ? rightPower : leftPower;
+    return lower >= FP_QUIET_SUM_LOWEST_POWER && upper <= FP_QUIET_SUM_HIGHEST_POWER;
 }
 
 #pragma GCC visibility pop

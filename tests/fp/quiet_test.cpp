@@ -193,4 +193,124 @@ TEST(FpQuiet, WhatTheRulesTakeRaisesNoFault) {
     EXPECT_GT(taken, RANDOM_PAIRS / 4) << "the random operands rarely reached the rules";
 }
 
+// ---- sums and differences ---------------------------------------------
+
+// A sum or difference on the x87 inside the masked guard, as the runtime
+// computes it.
+X87Outcome X87Sum(uint64_t left, uint64_t right, bool difference) {
+    FpGuardBegin();
+    const double a = FpFromBits(left);
+    const double b = FpFromBits(right);
+    const uint64_t bits = FpSettle(difference ? FpHomeDifference(a, b) : FpHomeSum(a, b));
+    return {bits, FpGuardEnd()};
+}
+
+// The same in the default state under the quiet guard: on the home platform
+// four traps are unmasked there, so a pair the rule wrongly takes traps.
+uint64_t QuietSum(uint64_t left, uint64_t right, bool difference) {
+    const double a = FpFromBits(left);
+    const double b = FpFromBits(right);
+    const uint64_t bits = FpSettle(difference ? FpHomeDifference(a, b) : FpHomeSum(a, b));
+    FpGuardQuietEnd();
+    return bits;
+}
+
+TEST(FpQuiet, SumRuleTakesNormalOperandsWithinItsPowers) {
+    const RuleCase cases[] = {
+        // `product` holds the rule's answer for a sum (and a difference)
+        {"1, 1", ONE, ONE, true, true},
+        {"0, subnormal", ZERO, SUBNORMAL, false, false},
+        {"0, the largest double", ZERO, FP_LARGEST_FINITE, true, true},
+        {"-0, 0", NEG_ZERO, ZERO, true, true},
+        {"0, the smallest normal", ZERO, Scaled(FP_LOWEST_NORMAL_POWER), true, true},
+        {"infinity", INF, ONE, false, false},
+        {"NaN", ONE, QUIET_NAN, false, false},
+        {"powers -970 and 0: the lowest", Scaled(-970), ONE, true, true},
+        {"powers -971 and 0", Scaled(-971), ONE, false, false},
+        {"powers 1022 and -970: the widest", Scaled(1022, FULL_FRACTION), Scaled(-970), true, true},
+        {"powers 1023 and 0", Scaled(1023), ONE, false, false},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(FpQuietSum(c.left, c.right), c.product);
+        EXPECT_EQ(FpQuietSum(c.right, c.left), c.product);
+    }
+}
+
+// An operand pair near the sum rule's edges: powers at the lowest and
+// highest it takes (and one or two beyond), exponent differences of 0 to
+// 70, and right operands next to the left one's magnitude so that the
+// difference cancels.
+struct SumPair {
+    uint64_t left;
+    uint64_t right;
+};
+
+constexpr int SUM_EDGE_SPREAD = 3;
+constexpr int SUM_WIDEST_GAP = 70;
+constexpr uint64_t SUM_NEAR_STEPS = 16;
+
+SumPair RandomSumPair(std::mt19937_64& random) {
+    const int pick = static_cast<int>(random() % 3);
+    const int near = static_cast<int>(random() % (2 * SUM_EDGE_SPREAD)) - SUM_EDGE_SPREAD + 1;
+    int power = static_cast<int>(random() % 2046) + FP_LOWEST_NORMAL_POWER;
+    if (pick == 0)
+        power = FP_QUIET_SUM_LOWEST_POWER + near;
+    else if (pick == 1)
+        power = FP_QUIET_SUM_HIGHEST_POWER + near;
+    if (power > FP_HIGHEST_NORMAL_POWER)
+        power = FP_HIGHEST_NORMAL_POWER;
+    const uint64_t left = RandomNormal(random, power);
+    const uint64_t sign = random() % 2 == 0 ? 0 : FP_SIGN_BIT;
+    if (random() % 2 == 0) {
+        // the left magnitude a few ulps away: the difference (or the sum
+        // of opposite signs) cancels to a few units of the last place
+        const uint64_t magnitude = left & ~FP_SIGN_BIT;
+        const uint64_t step = random() % SUM_NEAR_STEPS;
+        const uint64_t close = random() % 2 == 0 ? magnitude + step : magnitude - step;
+        return {left, sign | (FpIsFinite(close) ? close : magnitude)};
+    }
+    const int gap = static_cast<int>(random() % (SUM_WIDEST_GAP + 1));
+    const int rightPower = random() % 2 == 0 ? power - gap : power + gap;
+    if (rightPower < FP_LOWEST_NORMAL_POWER || rightPower > FP_HIGHEST_NORMAL_POWER)
+        return {left, sign | ONE};
+    return {left, sign | Scaled(rightPower, RandomFraction(random))};
+}
+
+constexpr int SUM_PAIRS = 1000000;
+
+// Every pair the rule takes raises no fault and stays among the normal
+// doubles on the x87, and gives the same bits in the default state; near
+// its edges, pairs it declines do fault, so neither bound could be wider.
+TEST(FpQuiet, WhatTheSumRuleTakesRaisesNoFault) {
+    QOR_SKIP_UNDER_VALGRIND();
+    std::mt19937_64 random(RANDOM_SEED + 2);
+    int taken = 0;
+    int declinedOverflows = 0;
+    int declinedSubnormals = 0;
+    for (int i = 0; i < SUM_PAIRS; ++i) {
+        const SumPair pair = RandomSumPair(random);
+        const bool difference = i % 2 != 0;
+        const X87Outcome x87 = X87Sum(pair.left, pair.right, difference);
+        const bool faulted = x87.faulted || FpIsSubnormal(x87.bits);
+        if (!FpQuietSum(pair.left, pair.right)) {
+            declinedOverflows += FpIsFinite(x87.bits) ? 0 : 1;
+            declinedSubnormals += FpIsSubnormal(x87.bits) ? 1 : 0;
+            continue;
+        }
+        ++taken;
+        ASSERT_FALSE(faulted) << std::hex << pair.left << (difference ? " - " : " + ")
+                              << pair.right;
+        ASSERT_TRUE(IsNormalOrZero(x87.bits))
+            << std::hex << pair.left << (difference ? " - " : " + ") << pair.right;
+        ASSERT_TRUE(FpGuardQuietBegin());
+        ASSERT_EQ(QuietSum(pair.left, pair.right, difference), x87.bits)
+            << std::hex << pair.left << (difference ? " - " : " + ") << pair.right;
+        ASSERT_TRUE(FpGuardIdle());
+    }
+    EXPECT_GT(taken, SUM_PAIRS / 3) << "the random operands rarely reached the rule";
+    EXPECT_GT(declinedOverflows, SUM_PAIRS / 1000) << "the highest power was rarely passed";
+    EXPECT_GT(declinedSubnormals, SUM_PAIRS / 1000) << "the lowest power was rarely passed";
+}
+
 } // namespace
