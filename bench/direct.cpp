@@ -3,6 +3,7 @@
 // operands are made and flagged for each fold, as a front end makes them.
 #include "fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,5 +83,18 @@ unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsign
     product.decimals = static_cast<int16_t>(a->decimals + b->decimals);
     auto* pooled =
         reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&product), sizeof product));
+    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
+}
+
+unsigned long BenchDirectRealAdd(_sgraph* graph, unsigned long left, unsigned long right) {
+    const REAL64* a = FoldReal(graph, left);
+    const REAL64* b = FoldReal(graph, right);
+    REAL64 sum;
+    sum.value = a->value + b->value;
+    if (!std::isfinite(sum.value))
+        return 0;
+    sum.digits = -1;
+    sum.decimals = std::max(a->decimals, b->decimals);
+    auto* pooled = reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&sum), sizeof sum));
     return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
 }

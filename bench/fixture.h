@@ -93,6 +93,7 @@ unsigned long BenchReals(_sgraph* graph, uint32_t i, unsigned long* right);
 unsigned long BenchTexts(_sgraph* graph, uint32_t i, unsigned long* right);
 unsigned long BenchDirectIntegerAdd(_sgraph* graph, unsigned long left, unsigned long right);
 unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsigned long right);
+unsigned long BenchDirectRealAdd(_sgraph* graph, unsigned long left, unsigned long right);
 
 // The interning a front end would write with the standard library, which
 // MPAlloc is set against: copies in arena chunks, a hash set of views over them.

@@ -16,6 +16,8 @@
 #include "fp/guard.h"
 #include "fp/home.h"
 #include "fp/registers.h"
+#include "fold/bridge.h"
+#include "fold/conobject.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +38,9 @@ constexpr int MOST_ROUNDS = 1000;
 // A target of 0: reported without a target.
 constexpr double NO_TARGET = 0;
 constexpr double REAL_MULTIPLY_TARGET = sizeof(void*) == 8 ? 2.0 : 2.5;
+// The quiet guard of a REAL sum, in ns: the home platform's x87 pays more
+// for reading and clearing its status than Linux's.
+constexpr double QUIET_SUM_TARGET = QOR_FP_HOME_PLATFORM ? 70.0 : 25.0;
 // Each pool operation within this of its standard container, at every size.
 constexpr double POOL_TARGET = 1.5;
 // Operations a pool case times over all its rounds, at the least rounds.
@@ -271,6 +276,68 @@ TimeRow TimeQuietGuard(const TimeCounts& counts, const char* label, double targe
     TimeCheck(quiet == guards, "the quiet guard was not taken in the default state");
     FpGuardEnd();
     return row;
+}
+
+// The runtime's own sum of two float objects, as the folder has it compute
+// a REAL +: inexact at 64-bit precision (the operands' powers 56 apart), so
+// that the precision flag shows every time, as in most sums; or exact, as
+// 1.5 + 2.25 is, so that no flag shows and none is cleared.
+volatile double sumLeft = 1.1;
+volatile double sumRight = 3.3e-17;
+volatile double exactLeft = 1.5;
+volatile double exactRight = 2.25;
+ConStorage sumStorage[3];
+
+uint64_t RuntimeSumOf(double leftValue, double rightValue) {
+    ConObject* left = ConSlot(sumStorage[0]);
+    ConObject* right = ConSlot(sumStorage[1]);
+    ConObject* result = ConSlot(sumStorage[2]);
+    ConAs<ConNumericFloatObject>(left)->init(leftValue, CON_NO_DIGITS, 1);
+    ConAs<ConNumericFloatObject>(right)->init(rightValue, CON_NO_DIGITS, 1);
+    ConAs<ConUndefinedObject>(result)->init();
+    ConLive(left)->add(result, ConLive(right));
+    return FpSettle(ConLive(result)->getDouble());
+}
+uint64_t RuntimeSum() {
+    return RuntimeSumOf(sumLeft, sumRight);
+}
+uint64_t RuntimeExactSum() {
+    return RuntimeSumOf(exactLeft, exactRight);
+}
+
+// The masked guard around `work`, beside `work` alone.
+TimeRow TimeMaskedGuard(const TimeCounts& counts, const char* label, double target,
+                        uint64_t (*work)()) {
+    const uint32_t guards = counts.guards;
+    auto library = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i) {
+                FpGuardBegin();
+                quietOutcome = work();
+                guardRaised = FpGuardEnd();
+            }
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < guards; ++i)
+                quietOutcome = work();
+        });
+    };
+    TimeRow row =
+        TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
+    TimeCheck(guardRaised == 0, "the masked guard saw a fault in an ordinary sum");
+    FpGuardEnd();
+    return row;
+}
+
+// Whether `work` raises the precision flag.
+bool RaisesFlag(uint64_t (*work)()) {
+    FpGuardBegin();
+    work();
+    const bool raised = (X87StatusRead() & X87_EXCEPTION_BITS) != 0;
+    FpGuardEnd();
+    return raised;
 }
 
 #if !QOR_FP_SSE_DOUBLES
@@ -621,6 +688,19 @@ void TimeLibrary(const TimeCounts& counts) {
         NO_TARGET, QuietQuotient, BareQuotient));
     TimePrint(TimeGuard(counts, "floating-point guard around one multiply: cost per guard (ns)",
                         25.0, FpGuardBegin, FpGuardEnd));
+    TimeCheck(RaisesFlag(RuntimeSum) && !RaisesFlag(RuntimeExactSum),
+              "the runtime's sums of the guard rows are not inexact and exact");
+    TimePrint(TimeQuietGuard(
+        counts, "quiet guard of +, inexact, the runtime's add / the bare runtime's add (ns)",
+        QUIET_SUM_TARGET, RuntimeSum, RuntimeSum));
+    TimePrint(TimeQuietGuard(
+        counts, "quiet guard of +, exact: no flag to clear / the bare runtime's add (ns)",
+        QUIET_SUM_TARGET, RuntimeExactSum, RuntimeExactSum));
+    TimePrint(TimeMaskedGuard(
+        counts, "masked guard of +, inexact, the runtime's add / the bare runtime's add (ns)",
+        NO_TARGET, RuntimeSum));
+    TimePrint(TimeFold(counts, "fold REAL + REAL / direct", NO_TARGET, BenchReals, OP_ADD,
+                       NODE_REAL, BenchDirectRealAdd));
 #if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
