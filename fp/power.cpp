@@ -20,6 +20,9 @@
 #include "fp/home.h"
 #include "fp/registers.h"
 
+#include "util/assert.h"
+
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -27,6 +30,7 @@ namespace {
 // Significands above the square root of 2 are halved (and the binary
 // exponent raised), so that |log2(significand)| stays at most 1/2.
 constexpr long double SQRT2 = 1.41421356237309504880168872420969808L;
+constexpr long double SQRT_HALF = SQRT2 / 2;
 // Every power of 2 beyond +-SCALE_LIMIT overflows or underflows a double,
 // while it stays normal in extended precision: the store to a double raises
 // the flag. A clamped scale also keeps fscale away from huge counts.
@@ -62,6 +66,7 @@ constexpr long double EXP_SERIES[] = {
 // series reach 2^-67.
 constexpr long double LOG_STEPS = 64;
 constexpr int LOG_LOWEST_STEP = -19;
+constexpr int LOG_HIGHEST_STEP = 27;
 constexpr Extended LOG2_OF_STEP[] = {
     {-0x1.042bd4b9a7c98990p-1L, 0x1.931800450f5b2356p-66L},  // k = -19
     {-0x1.e7df5fe538ab34f0p-2L, 0x1.2ba94db12ef0aa84p-68L},  // k = -18
@@ -111,6 +116,11 @@ constexpr Extended LOG2_OF_STEP[] = {
     {0x1.f7a8568cb06cece2p-2L, -0x1.b39ffeebc29372a6p-68L},  // k = 26
     {0x1.03fda8b97997f33ap-1L, -0x1.79737f530a5c1a6ap-66L},  // k = 27
 };
+static_assert(sizeof LOG2_OF_STEP / sizeof LOG2_OF_STEP[0] ==
+                  LOG_HIGHEST_STEP - LOG_LOWEST_STEP + 1,
+              "one logarithm for each step of the grid");
+// The largest |f| of 2^f: a half, and the few ulps its pair's rounding adds.
+constexpr long double EXP2_FRACTION_LIMIT = 0.5L + 0x1p-32L;
 // Veltkamp's splitting factor for a 64-bit significand: 2^32 + 1.
 constexpr long double SPLITTER = 4294967297.0L;
 // The low eleven bits of an extended significand that make it the middle of
@@ -132,6 +142,7 @@ enum class Parity : uint8_t {
 
 // The parity of a finite double `bits`; every double from 2^53 up is even.
 Parity ParityOf(uint64_t bits) {
+    QOR_ASSERT(FpIsFinite(bits));
     const int binaryExponent = static_cast<int>(FpExponentField(bits)) - FP_EXPONENT_BIAS;
     if (binaryExponent < 0)
         return (bits & ~FP_SIGN_BIT) == 0 ? Parity::EVEN : Parity::FRACTION;
@@ -144,38 +155,7 @@ Parity ParityOf(uint64_t bits) {
     return ((significand >> unitBit) & 1) != 0 ? Parity::ODD : Parity::EVEN;
 }
 
-// ---- the x87's own instructions -------------------------------------------
-// Volatile, so that each runs where it stands, inside the guard.
-
-// `value` rounded to an integer (to nearest, the guard's rounding).
-long double X87Round(long double value) {
-    long double rounded;
-    asm volatile("frndint" : "=t"(rounded) : "0"(value));
-    return rounded;
-}
-
-// An integral `value` as an int: a store in the rounding the unit has,
-// without the two control-word loads of a truncating conversion.
-int X87Integer(long double value) {
-    int integer;
-    asm volatile("fistl %0" : "=m"(integer) : "t"(value));
-    return integer;
-}
-
-// value * 2^count, exact, for an integer `count`.
-long double X87Scale(long double value, long double count) {
-    long double scaled;
-    asm volatile("fscale" : "=t"(scaled) : "0"(value), "u"(count));
-    return scaled;
-}
-
-// The significand of a positive `value` in [1, 2) and its binary exponent.
-Extended X87Extract(long double value) {
-    long double significand;
-    long double binaryExponent;
-    asm volatile("fxtract" : "=t"(significand), "=u"(binaryExponent) : "0"(value));
-    return {significand, binaryExponent};
-}
+// ---- values the x87 must compute where they stand ------------------------
 
 // A zero that the compiler cannot see, so that a quotient by it runs here
 // and raises its flag.
@@ -197,6 +177,7 @@ double Stored(long double value) {
 
 // a + b exactly, for |a| >= |b| or a = 0.
 Extended FastTwoSum(long double a, long double b) {
+    QOR_ASSERT(a == 0 || std::fabs(a) >= std::fabs(b));
     const long double sum = a + b;
     return {sum, b - (sum - a)};
 }
@@ -227,9 +208,12 @@ Extended TwoProduct(long double a, long double b) {
 // relative: log2(c) from the table, and 2/ln 2 * atanh(s) with
 // s = (m - c) / (m + c), whose m - c and m + c are exact.
 Extended Log2OfSignificand(long double m) {
+    QOR_ASSERT(m >= SQRT_HALF && m <= SQRT2);
     const long double k = X87Round((m - 1) * LOG_STEPS);
     const long double c = 1 + k / LOG_STEPS;
-    const Extended& logOfC = LOG2_OF_STEP[X87Integer(k) - LOG_LOWEST_STEP];
+    const int step = X87Integer(k);
+    QOR_ASSERT(step >= LOG_LOWEST_STEP && step <= LOG_HIGHEST_STEP);
+    const Extended& logOfC = LOG2_OF_STEP[step - LOG_LOWEST_STEP];
     const long double numerator = m - c;
     const long double denominator = m + c;
     const long double s = numerator / denominator;
@@ -252,6 +236,7 @@ Extended Log2OfSignificand(long double m) {
 // to about 2^-66 relative: e^z with z = f ln 2, the series of e^z - 1 - z
 // in extended precision, 1 + z exact.
 Extended Exp2OfFraction(const Extended& fraction) {
+    QOR_ASSERT(std::fabs(fraction.hi) <= EXP2_FRACTION_LIMIT);
     const Extended z0 = TwoProduct(fraction.hi, LN2.hi);
     const Extended z = FastTwoSum(z0.hi, z0.lo + (fraction.hi * LN2.lo + fraction.lo * LN2.hi));
     constexpr int TERMS = sizeof EXP_SERIES / sizeof EXP_SERIES[0];
@@ -272,7 +257,7 @@ long double RoundableToDouble(const Extended& value) {
     std::memcpy(&significand, &value.hi, sizeof significand);
     if ((significand & EXTENDED_TAIL_BITS) != EXTENDED_MIDDLE || value.lo == 0)
         return value.hi;
-    const long double ulp = X87Scale(1, X87Extract(value.hi).lo - EXTENDED_FRACTION_BITS);
+    const long double ulp = X87Scale(1, X87Extract(value.hi).exponent - EXTENDED_FRACTION_BITS);
     return value.lo > 0 ? value.hi + ulp : value.hi - ulp;
 }
 
@@ -282,7 +267,9 @@ long double RoundableToDouble(const Extended& value) {
 // by at most 11), the second a pair. Each part is split into its integer
 // and its fraction (both exact) before the fractions are added.
 long double PowerOfPositive(long double base, long double exponent) {
-    Extended parts = X87Extract(base);
+    QOR_ASSERT(base > 0 && std::isfinite(base) && exponent != 0 && std::isfinite(exponent));
+    const X87Parts extracted = X87Extract(base);
+    Extended parts{extracted.significand, extracted.exponent};
     if (parts.hi > SQRT2) {
         parts.hi /= 2;
         parts.lo += 1;

@@ -1,6 +1,7 @@
 // The floating-point unit's registers, read and written directly: the guard
 // and the masked sections cost a few instructions this way, not the
-// environment functions' full save and restore. Every target of the library
+// environment functions' full save and restore; and the x87 instructions
+// the folder's power and remainder compute with. Every target of the library
 // is x86 (the x87 and, where it exists, SSE); the x87's own behaviour is the
 // home platform's rule, so there is no portable fallback to drift from it.
 #ifndef QORGRAPH_FP_REGISTERS_H
@@ -96,6 +97,60 @@ inline long double X87LoadDouble(const double& value) {
     long double loaded;
     asm volatile("fldl %1" : "=t"(loaded) : "m"(value));
     return loaded;
+}
+
+// ---- the x87's computing instructions, for the folder's power and
+// remainder. Volatile, so that each runs where it stands, inside the guard.
+
+// `value` rounded to an integer (to nearest, the guard's rounding).
+inline long double X87Round(long double value) {
+    long double rounded;
+    asm volatile("frndint" : "=t"(rounded) : "0"(value));
+    return rounded;
+}
+
+// An integral `value` as an int: a store in the rounding the unit has,
+// without the two control-word loads of a truncating conversion.
+inline int X87Integer(long double value) {
+    int integer;
+    asm volatile("fistl %0" : "=m"(integer) : "t"(value));
+    return integer;
+}
+
+// value * 2^count, exact, for an integer `count`.
+inline long double X87Scale(long double value, long double count) {
+    long double scaled;
+    asm volatile("fscale" : "=t"(scaled) : "0"(value), "u"(count));
+    return scaled;
+}
+
+// A positive value's significand in [1, 2) and its binary exponent.
+struct X87Parts {
+    long double significand;
+    long double exponent;
+};
+
+inline X87Parts X87Extract(long double value) {
+    long double significand;
+    long double exponent;
+    asm volatile("fxtract" : "=t"(significand), "=u"(exponent) : "0"(value));
+    return {significand, exponent};
+}
+
+// The truncating remainder of dividend by divisor: fprem reduces the
+// exponent difference by at most 63 a step and sets C2 (status bit 10)
+// while the reduction is incomplete.
+inline long double X87Remainder(long double dividend, long double divisor) {
+    long double remainder;
+    asm volatile("1:\n\t"
+                 "fprem\n\t"
+                 "fnstsw %%ax\n\t"
+                 "testw $0x400, %%ax\n\t"
+                 "jnz 1b"
+                 : "=t"(remainder)
+                 : "0"(dividend), "u"(divisor)
+                 : "ax", "cc");
+    return remainder;
 }
 
 inline uint32_t MxcsrRead() {
