@@ -11,6 +11,7 @@
 #include "graph/graph_internal.h"
 #include "host/alloc.h"
 #include "host/host.h"
+#include "util/assert.h"
 
 #include <qorgraph/fold.h>
 
@@ -340,6 +341,8 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     const bool flagged = guarded && FpGuardEnd();
     if (quiet)
         FpGuardQuietEnd();
+    // The quiet rules admit only operands whose outcome is no fault.
+    QOR_ASSERT(!quiet || !FpHomeFault(false, leftBits, rightBits, outcome));
 
     if (FpHomeFault(flagged, leftBits, rightBits, outcome)) {
         HostWarn(QOR_WARNING_FP_FAULT, line);

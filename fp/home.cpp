@@ -3,6 +3,8 @@
 
 #include "fp/guard.h"
 
+#include "util/assert.h"
+
 namespace {
 
 constexpr int WORD_WIDTH = 64;
@@ -132,6 +134,7 @@ Rounded RoundProduct(uint64_t left, uint64_t right, int power) {
 } // namespace
 
 uint64_t FpHomeProductBits(uint64_t left, uint64_t right) {
+    QOR_ASSERT(FpQuietProduct(left, right));
     const uint64_t sign = (left ^ right) & FP_SIGN_BIT;
     if (FpIsZero(left) || FpIsZero(right))
         return sign;

@@ -2,7 +2,8 @@
 # includes headers of only the folders listed for it here (by the
 # `#include "folder/..."` form; a folder's own headers and the public
 # <qorgraph/...> headers are always allowed), and the examples include none
-# of the library's folders at all.
+# of the library's folders at all. An entry "folder/header.h" allows that one
+# header and no other of its folder.
 #
 #   cmake -DSOURCE=<source dir> -P layout.cmake
 
@@ -12,7 +13,7 @@ set(uses_graph fp host util)
 set(uses_fold graph fp host util)
 set(uses_symtab graph host util)
 set(uses_pool host util)
-set(uses_fp "")
+set(uses_fp util/assert.h)
 set(uses_host "")
 set(uses_util host)
 set(uses_standins "")
@@ -23,12 +24,13 @@ foreach(folder IN LISTS library_folders ITEMS examples)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
     foreach(line IN LISTS includes)
-      string(REGEX MATCH "\"([a-z_]+)/" used "${line}")
-      set(used ${CMAKE_MATCH_1})
+      string(REGEX MATCH "\"(([a-z_]+)/[^\"]*)\"" used "${line}")
+      set(header ${CMAKE_MATCH_1})
+      set(used ${CMAKE_MATCH_2})
       if(used STREQUAL folder OR NOT used IN_LIST library_folders)
         continue()
       endif()
-      if(NOT used IN_LIST uses_${folder})
+      if(NOT used IN_LIST uses_${folder} AND NOT header IN_LIST uses_${folder})
         file(RELATIVE_PATH name ${SOURCE} ${file})
         string(APPEND faults "  ${name}: ${line} (${folder}/ may use: ${uses_${folder}})\n")
       endif()
