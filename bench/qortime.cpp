@@ -4,9 +4,10 @@
 // shared machine interference only ever adds time, and alternating gives
 // both the same share of whatever else runs. The figure is their ratio.
 //
-//   taskset -c 2 qortime [--rounds N] [--cpp]
+//   taskset -c 2 qortime [--rounds N] [--cpp | --fp]
 //                                        the table (Markdown) on standard output;
-//                                        --cpp: only the C++ interface's rows
+//                                        --cpp: only the C++ interface's rows;
+//                                        --fp: only the REAL folds and the guards
 //   qortime --smoke                      tiny counts: checks that every case
 //                                        does its work, says nothing of time
 #include "cpp_paths.h"
@@ -673,11 +674,8 @@ void TimePrint(const TimeRow& row) {
     std::fflush(stdout);
 }
 
-// The library's own rows, each beside what a front end would do without it.
-void TimeLibrary(const TimeCounts& counts) {
-    TimePrint(TimeParse(counts));
-    TimePrint(TimeFold(counts, "fold INTEGER + INTEGER / direct", 3.0, BenchIntegers, OP_ADD,
-                       NODE_INTEGER, BenchDirectIntegerAdd));
+// The REAL folds and the guards' rows.
+void TimeFloatingPoint(const TimeCounts& counts) {
     TimePrint(TimeFold(counts, "fold REAL * REAL / direct", REAL_MULTIPLY_TARGET, BenchReals,
                        OP_MULTIPLY, NODE_REAL, BenchDirectRealMultiply));
     TimePrint(TimeQuietGuard(
@@ -710,6 +708,14 @@ void TimeLibrary(const TimeCounts& counts) {
     TimePrint(TimeGuard(counts, "reference: the same, ending in control word 0x0322 (ns)",
                         NO_TARGET, X87ClearBegin, X87ClearHomeEnd));
 #endif
+}
+
+// The library's own rows, each beside what a front end would do without it.
+void TimeLibrary(const TimeCounts& counts) {
+    TimePrint(TimeParse(counts));
+    TimePrint(TimeFold(counts, "fold INTEGER + INTEGER / direct", 3.0, BenchIntegers, OP_ADD,
+                       NODE_INTEGER, BenchDirectIntegerAdd));
+    TimeFloatingPoint(counts);
     TimePools(counts);
     TimePrint(TimeLongLivedHost(counts));
     TimePrint(TimeClone(counts, "SgraphClone of a tree built children first / its walk", 1.3,
@@ -723,7 +729,7 @@ void TimeLibrary(const TimeCounts& counts) {
 
 int TimeUsage() {
     std::fprintf(stderr,
-                 "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp] [--pools [LARGEST]]\n"
+                 "usage: qortime [--smoke] [--rounds 1 to %d] [--cpp] [--fp] [--pools [LARGEST]]\n"
                  "  --pools: only the pool cases and the long-lived host, at sizes up to\n"
                  "  LARGEST strings\n",
                  MOST_ROUNDS);
@@ -736,11 +742,14 @@ int main(int argc, char** argv) {
     TimeCounts counts = FULL_COUNTS;
     bool cppOnly = false;
     bool poolsOnly = false;
+    bool fpOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--smoke") == 0) {
             counts = SMOKE_COUNTS;
         } else if (std::strcmp(argv[i], "--cpp") == 0) {
             cppOnly = true;
+        } else if (std::strcmp(argv[i], "--fp") == 0) {
+            fpOnly = true;
         } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             counts.rounds = std::atoi(argv[++i]);
             if (counts.rounds < 1 || counts.rounds > MOST_ROUNDS)
@@ -761,6 +770,11 @@ int main(int argc, char** argv) {
                 static_cast<int>(8 * sizeof(void*)), sizeof(_snode), counts.rounds);
     std::printf("| case | library ns/item | baseline ns/item | figure | target | |\n");
     std::printf("|---|---|---|---|---|---|\n");
+    if (fpOnly) {
+        TimeFloatingPoint(counts);
+        MemPoolDelete();
+        return failed ? 1 : 0;
+    }
     if (poolsOnly) {
         TimePools(counts);
         TimePrint(TimeLongLivedHost(counts));
