@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -329,6 +330,73 @@ TimeRow TimeMaskedGuard(const TimeCounts& counts, const char* label, double targ
         TimeCompare(RowKind::DIFFERENCE, label, guards, target, counts.rounds, library, baseline);
     TimeCheck(guardRaised == 0, "the masked guard saw a fault in an ordinary sum");
     FpGuardEnd();
+    return row;
+}
+
+// The folder's power per call, as the performance page measures it: a
+// thousand pairs (bases 0.01 to 100, exponents -50 to 50, from a fixed
+// seed) repeated inside one guard, beside the C library's pow.
+constexpr size_t POWER_PAIRS = 1000;
+constexpr double POWER_LOWEST_BASE = 0.01;
+constexpr double POWER_HIGHEST_BASE = 100;
+constexpr double POWER_EXPONENT_SPAN = 50;
+constexpr uint64_t POWER_SEED = 0x9E3779B97F4A7C15;
+
+struct PowerPair {
+    double base;
+    double exponent;
+};
+
+// A uniform double in [0, 1) from 53 random bits, the same on every target.
+double PowerUniform(uint64_t& state) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    constexpr int KEPT_BITS = 53;
+    return static_cast<double>(state >> (64 - KEPT_BITS)) * 0x1p-53;
+}
+
+std::vector<PowerPair> PowerPairs() {
+    std::vector<PowerPair> pairs(POWER_PAIRS);
+    uint64_t state = POWER_SEED;
+    for (PowerPair& pair : pairs) {
+        pair.base =
+            POWER_LOWEST_BASE + (POWER_HIGHEST_BASE - POWER_LOWEST_BASE) * PowerUniform(state);
+        pair.exponent = POWER_EXPONENT_SPAN * (2 * PowerUniform(state) - 1);
+    }
+    return pairs;
+}
+
+volatile uint64_t powerSum;
+
+TimeRow TimePower(const TimeCounts& counts) {
+    const std::vector<PowerPair> pairs = PowerPairs();
+    const uint32_t repeats = std::max<uint32_t>(1, counts.guards / POWER_PAIRS);
+    bool flagged = false;
+    auto library = [&] {
+        return TimeOf([&] {
+            uint64_t sum = 0;
+            FpGuardBegin();
+            for (uint32_t r = 0; r < repeats; ++r)
+                for (const PowerPair& pair : pairs)
+                    sum += FpSettle(FpHomePower(pair.base, pair.exponent));
+            flagged = FpGuardEnd();
+            powerSum = sum;
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            uint64_t sum = 0;
+            FpGuardBegin();
+            for (uint32_t r = 0; r < repeats; ++r)
+                for (const PowerPair& pair : pairs)
+                    sum += FpSettle(std::pow(pair.base, pair.exponent));
+            FpGuardEnd();
+            powerSum = sum;
+        });
+    };
+    TimeRow row = TimeCompare(
+        RowKind::RATIO, "FpHomePower, 1,000 pairs in one guard / the C library's pow",
+        static_cast<double>(repeats) * POWER_PAIRS, NO_TARGET, counts.rounds, library, baseline);
+    TimeCheck(!flagged, "a power of the timed pairs was flagged");
     return row;
 }
 
@@ -699,6 +767,7 @@ void TimeFloatingPoint(const TimeCounts& counts) {
         NO_TARGET, RuntimeSum));
     TimePrint(TimeFold(counts, "fold REAL + REAL / direct", NO_TARGET, BenchReals, OP_ADD,
                        NODE_REAL, BenchDirectRealAdd));
+    TimePrint(TimePower(counts));
 #if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
