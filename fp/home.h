@@ -54,9 +54,9 @@ bool FpHomeFault(bool flagged, uint64_t left, uint64_t right, uint64_t outcome);
 uint64_t FpHomeMoved(uint64_t bits);
 
 // left ** right as the folder computes it, the same bits on every target:
-// by the library's own code on pairs of extended values, rounded to a double
-// once (within 0.5001 ulp of the exact power for ordinary operands), with
-// C99's special cases and their flags. Call it inside the guard.
+// by the library's own code, correctly rounded (the double nearest to the
+// exact power, ties to even; fp/power.cpp), with C99's special cases and
+// their flags. Call it inside the guard.
 double FpHomePower(double left, double right);
 
 // left % right as the folder computes it, the same bits on every target: the

@@ -1,23 +1,31 @@
-// The folder's power, computed by the library itself at extended precision
-// and rounded to a double once. The C libraries' pow differ in the last bit
-// between the targets (and their powl as well), so none of them can give one
-// answer everywhere; the x87's basic arithmetic, rounded as IEEE 754 demands,
-// does, and so does this code, which uses no other operation of the unit
-// than loading, adding, multiplying, dividing, rounding to an integer,
-// scaling and storing.
-//
-// y * log2(x) is carried as a pair of extended values (about 128 bits), so
-// that its fraction keeps every bit that 2^fraction needs even where
-// |y * log2(x)| is near 1075; 2^fraction is a pair too, and the pair is
-// rounded to a double once. Over the hard set of the accuracy test (the
-// figures are in docs/performance.md) the result is within 0.5001 ulp of the
-// exact power.
+// The folder's power, correctly rounded: the double nearest to the exact
+// power (ties to even), computed by the library itself. The C libraries' pow
+// differ in the last bit between the targets (and their powl as well), so
+// none of them can give one answer everywhere; the x87's basic arithmetic,
+// rounded as IEEE 754 demands, does, and so does this code, which uses no
+// other operation of the unit than loading, adding, multiplying, dividing,
+// square roots, rounding to an integer, scaling and storing, whose results
+// IEEE 754 fixes, so the same on every x87 whatever its maker. Three stages:
+// - exact powers first (ExactPower): every power that is a double or the
+//   middle of two is an integer power of an integer root of x, computed
+//   exactly, so no rounding test ever meets a halfway case;
+// - the fast stage: y * log2(x) carried as a pair of extended values (about
+//   128 bits), so that its fraction keeps every bit that 2^fraction needs
+//   even where |y * log2(x)| is near 1075; 2^fraction is a pair too, within
+//   POWER_ERROR_ULPS extended ulps of the exact value. Where the pair lies
+//   farther than that from the middle of two doubles (all but about 1 in
+//   300), it rounds as the exact power does;
+// - the last stage (fp/power_wide.cpp) for the rest: the power again in
+//   integers with 224 fractional bits.
+// The figures (0 of 10,000,000 hard pairs off the nearest double) are in
+// docs/performance.md.
 //
 // The special cases follow C99's pow, decided on the operands' bits. Both
 // operands are first loaded onto the x87, as the home platform's calling
 // convention loads them: a signalling NaN raises invalid operation there and
 // a subnormal the denormal-operand flag, whatever the case then answers.
 #include "fp/home.h"
+#include "fp/power_internal.h"
 #include "fp/registers.h"
 
 #include "util/assert.h"
@@ -128,10 +136,23 @@ constexpr long double SPLITTER = 4294967297.0L;
 constexpr uint64_t EXTENDED_TAIL_BITS = 0x7FF;
 constexpr uint64_t EXTENDED_MIDDLE = 0x400;
 constexpr long double EXTENDED_FRACTION_BITS = 63;
-constexpr uint64_t EXTENDED_SIGNIFICAND_BITS = 64;
-// Integer exponents up to this size are tried for an exact power.
+// Exponents n / 2^j with n up to this size and j up to EXACT_ROOT_LIMIT are
+// tried for an exact power. A power that is a double or the middle of two
+// has at most 54 significant bits; for y = n / 2^j (n odd, j >= 1) x must
+// then be a 2^j-th power, whose root has at most 53 / 2^j bits, so an odd
+// root of 3 or more leaves j <= 5. A negative y gives such a power only for
+// a power of 2, which the fast stage computes exactly.
 constexpr int EXACT_POWER_LIMIT_BIT = 6;
 constexpr uint64_t EXACT_POWER_LIMIT = uint64_t{1} << EXACT_POWER_LIMIT_BIT;
+constexpr int EXACT_ROOT_LIMIT = 5;
+// The rounding test: the pair hi + lo is within POWER_ERROR_ULPS extended
+// ulps of hi of the exact 2^f (the largest error measured over 10,000,000
+// hard pairs is under 0.1; the series' and the products' rounding bound it
+// at about 0.7), and lo within half an ulp of hi. So where hi lies more than
+// ROUNDING_MARGIN ulps from the middle of two doubles, hi rounds as the
+// exact power does; elsewhere the last stage decides.
+constexpr uint64_t POWER_ERROR_ULPS = 2;
+constexpr uint64_t ROUNDING_MARGIN = POWER_ERROR_ULPS + 1;
 
 // An exponent's kind, as the sign of a power with a negative base needs it.
 enum class Parity : uint8_t {
@@ -261,12 +282,20 @@ long double RoundableToDouble(const Extended& value) {
     return value.lo > 0 ? value.hi + ulp : value.hi - ulp;
 }
 
+// Whether hi's rounding to a double may differ from the exact value's.
+bool NearMiddle(long double hi) {
+    uint64_t significand;
+    std::memcpy(&significand, &hi, sizeof significand);
+    const uint64_t tail = significand & EXTENDED_TAIL_BITS;
+    return tail + ROUNDING_MARGIN >= EXTENDED_MIDDLE && tail <= EXTENDED_MIDDLE + ROUNDING_MARGIN;
+}
+
 // base^exponent for a finite positive `base` and a finite nonzero exponent.
 // With base = m * 2^e (m within [sqrt(1/2), sqrt(2)]), exponent * log2(base)
 // = exponent * e + exponent * log2(m): the first product is exact (53 bits
 // by at most 11), the second a pair. Each part is split into its integer
 // and its fraction (both exact) before the fractions are added.
-long double PowerOfPositive(long double base, long double exponent) {
+long double PowerOfPositive(long double base, long double exponent, double exponentDouble) {
     QOR_ASSERT(base > 0 && std::isfinite(base) && exponent != 0 && std::isfinite(exponent));
     const X87Parts extracted = X87Extract(base);
     Extended parts{extracted.significand, extracted.exponent};
@@ -289,31 +318,55 @@ long double PowerOfPositive(long double base, long double exponent) {
         count = SCALE_LIMIT;
     else if (count < -SCALE_LIMIT)
         count = -SCALE_LIMIT;
-    return X87Scale(RoundableToDouble(Exp2OfFraction(fraction)), count);
+    const Extended power = Exp2OfFraction(fraction);
+    uint64_t bits;
+    if (NearMiddle(power.hi) &&
+        FpPowerWide(parts.hi, X87Integer(parts.lo), log2m.hi, exponentDouble, &bits))
+        return FpFromBits(bits);
+    return X87Scale(RoundableToDouble(power), count);
 }
 
-// The integer exponent n of the double `y` when 1 <= n <= EXACT_POWER_LIMIT,
-// else 0.
-uint64_t SmallCount(uint64_t y) {
-    const int binaryExponent = static_cast<int>(FpExponentField(y)) - FP_EXPONENT_BIAS;
-    if ((y & FP_SIGN_BIT) != 0 || binaryExponent < 0 || binaryExponent > EXACT_POWER_LIMIT_BIT)
-        return 0;
+// The positive double `y` as count / 2^roots, count an integer from 1 to
+// EXACT_POWER_LIMIT and roots at most EXACT_ROOT_LIMIT; false for any other.
+bool DyadicExponent(uint64_t y, uint64_t* count, int* roots) {
+    if ((y & FP_SIGN_BIT) != 0 || FpExponentField(y) < FP_LOWEST_NORMAL_EXPONENT || !FpIsFinite(y))
+        return false;
     const uint64_t significand = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
-    const int unitBit = FP_FRACTION_WIDTH - binaryExponent;
-    if ((significand & ((uint64_t{1} << unitBit) - 1)) != 0)
-        return 0;
-    const uint64_t count = significand >> unitBit;
-    return count <= EXACT_POWER_LIMIT ? count : 0;
+    const int zeros = __builtin_ctzll(significand);
+    const uint64_t odd = significand >> zeros;
+    // y = odd * 2^scale
+    const int scale =
+        static_cast<int>(FpExponentField(y)) - FP_EXPONENT_BIAS - FP_FRACTION_WIDTH + zeros;
+    if (scale < -EXACT_ROOT_LIMIT || scale > EXACT_POWER_LIMIT_BIT || odd > EXACT_POWER_LIMIT)
+        return false;
+    *count = scale >= 0 ? odd << scale : odd;
+    *roots = scale >= 0 ? 0 : -scale;
+    return *count <= EXACT_POWER_LIMIT;
 }
 
-// |x|^y exactly, for a normal x = odd * 2^k and a small integer y = n whose
-// odd^n fits 64 bits: the power is then an integer times a power of 2, and
-// its one rounding, the store, is correct even halfway between two doubles
-// (922^6, an integer of 54 bits, goes to even), where the pair's last bits
-// could point either way. Answers false when the power does not fit.
+// `value` replaced by its 2^roots-th root, when that is an integer.
+bool IntegerRoot(uint64_t* value, int roots) {
+    for (int i = 0; i < roots; ++i) {
+        const auto root = static_cast<uint64_t>(std::sqrt(static_cast<long double>(*value)));
+        if (root * root != *value)
+            return false;
+        *value = root;
+    }
+    return true;
+}
+
+// |x|^y exactly, for a normal x = odd * 2^k and y = n / 2^j (n and j small)
+// where x is a 2^j-th power r^(2^j) and r^n fits 64 bits: the power is then
+// an integer times a power of 2, and its one rounding, the store, is correct
+// even halfway between two doubles (922^6, an integer of 54 bits, goes to
+// even; so does 2.25^1.5 scaled to 54 bits), where a rounding test could not
+// decide. Answers false for every other power: none of them is a double or
+// the middle of two.
 bool ExactPower(uint64_t xMagnitude, uint64_t y, long double* power) {
-    const uint64_t count = SmallCount(y);
-    if (count == 0 || FpExponentField(xMagnitude) < FP_LOWEST_NORMAL_EXPONENT)
+    uint64_t count;
+    int roots;
+    if (!DyadicExponent(y, &count, &roots) ||
+        FpExponentField(xMagnitude) < FP_LOWEST_NORMAL_EXPONENT)
         return false;
     uint64_t odd = (xMagnitude & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
     int twos = static_cast<int>(FpExponentField(xMagnitude)) - FP_EXPONENT_BIAS - FP_FRACTION_WIDTH;
@@ -321,14 +374,17 @@ bool ExactPower(uint64_t xMagnitude, uint64_t y, long double* power) {
         odd >>= 1;
         ++twos;
     }
-    int oddBits = 0;
-    for (uint64_t rest = odd; rest != 0; rest >>= 1)
-        ++oddBits;
-    if (static_cast<uint64_t>(oddBits) * count > EXTENDED_SIGNIFICAND_BITS)
+    const int rootDivisor = 1 << roots;
+    if (twos % rootDivisor != 0 || !IntegerRoot(&odd, roots))
         return false;
+    twos /= rootDivisor;
+    // odd^count, unless it leaves 64 bits (5^23 has 54; a bound on the
+    // odd part's bits would give up on it)
     uint64_t product = 1;
-    for (uint64_t factor = 0; factor < count; ++factor)
-        product *= odd;
+    for (uint64_t factor = 0; factor < count; ++factor) {
+        if (__builtin_mul_overflow(product, odd, &product))
+            return false;
+    }
     long double scale = static_cast<long double>(twos) * static_cast<long double>(count);
     if (scale > SCALE_LIMIT)
         scale = SCALE_LIMIT;
@@ -373,6 +429,6 @@ double FpHomePower(double left, double right) {
     }
     long double magnitude;
     if (!ExactPower(xMagnitude, y, &magnitude))
-        magnitude = PowerOfPositive(base < 0 ? -base : base, exponent);
+        magnitude = PowerOfPositive(base < 0 ? -base : base, exponent, right);
     return Stored(negative ? -magnitude : magnitude);
 }

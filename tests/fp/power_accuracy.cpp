@@ -1,12 +1,13 @@
 // The power's accuracy over the hard set that tests/fp/power_reference.py
 // writes from mpmath (large |y * log2 x|, bases next to 1, results next to
 // the thresholds, negative bases, exact powers, random operands): every
-// folded power within MAX_ULPS of the exact value, none flagged.
+// folded power the nearest double to the exact value, none flagged.
 //
-// Measured over the 1,000,000 pairs of the suite's set (x86_64 and i686
-// alike): worst 0.500009 ulp, 3 powers not the nearest double (each within
-// 0.00001 ulp of a halfway point). On the same set glibc's pow measures
-// 0.507 ulp (802 not the nearest), the power this one replaced, whose
+// Measured over 10,000,000 pairs of the same classes (the suite's 1,000,000
+// first), on x86_64, i686 and Windows alike: 0 not the nearest double. The
+// power before its rounding test and last stage was within 0.500035 ulp,
+// with 39 not the nearest (3 of the suite's million); on the million glibc's
+// pow measures 0.507 ulp (802 not the nearest), the power before that, whose
 // y * log2(x) was rounded once at 64 bits, 0.684 (8,717).
 //
 // Usage: power_accuracy FILE [POWERS]
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr double MAX_ULPS = 0.51;
+// The nearest double is at most half an ulp from the exact power.
+constexpr double MAX_ULPS = 0.5;
 // A record of the file: base, exponent, the exact power rounded to the
 // nearest double (hi) and the rest in ulps of hi.
 constexpr size_t RECORD_DOUBLES = 4;
@@ -108,8 +110,8 @@ int main(int argc, char** argv) {
     std::printf("%zu powers: worst %.9f ulp at %a ** %a; %zu not the nearest double, %zu "
                 "flagged\n",
                 count, worst.ulps, worst.base, worst.exponent, offNearest, flagged);
-    if (worst.ulps > MAX_ULPS || flagged != 0) {
-        std::printf("FAILED: more than %.2f ulp, or flagged\n", MAX_ULPS);
+    if (worst.ulps > MAX_ULPS || offNearest != 0 || flagged != 0) {
+        std::printf("FAILED: more than %.2f ulp, not the nearest double, or flagged\n", MAX_ULPS);
         return 1;
     }
     return 0;

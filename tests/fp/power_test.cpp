@@ -1,9 +1,11 @@
-// The folder's own power: C99's special cases with their flags, exact powers,
-// the rounding at the ends of the double range, and a large exponent whose
-// fraction must keep every bit.
+// The folder's own power: C99's special cases with their flags, exact powers
+// (halfway ones among them), the rounding at the ends of the double range, a
+// large exponent whose fraction must keep every bit, and the hardest pairs
+// known to the suite, correctly rounded.
 #include "fp/guard.h"
 #include "fp/home.h"
 #include "fold/fold_support.h"
+#include "power_hardest.h"
 
 #include <cstdint>
 
@@ -40,6 +42,8 @@ constexpr uint64_t TWO_62 = 0x43D0000000000000;
 constexpr uint64_t ABOVE_ONE = 0x3FF0000000000001;
 constexpr uint64_t E = 0x4005BF0A8B145769;
 constexpr uint64_t SQRT2 = 0x3FF6A09E667F3BCD;
+// 5^23 = 11920928955078125 rounded to even.
+constexpr uint64_t FIVE_TO_23 = 0x43452D02C7E14AF6;
 
 struct PowerCase {
     const char* label;
@@ -85,6 +89,12 @@ constexpr PowerCase CASES[] = {
     {"3 ** 2 is exact", THREE, TWO, NINE, false},
     {"4 ** 0.5 is exact", FOUR, HALF, TWO, false},
     {"2 ** 0.5 to the nearest", TWO, HALF, SQRT2, false},
+    // 5^23 has 54 bits: halfway between two doubles, to even. Reached as an
+    // integer power, through a square root and through a fourth root.
+    {"5 ** 23 is halfway: to even", 0x4014000000000000, 0x4037000000000000, FIVE_TO_23, false},
+    {"25 ** 11.5 is halfway: to even", 0x4039000000000000, 0x4027000000000000, FIVE_TO_23, false},
+    {"625 ** 5.75 is halfway: to even", 0x4083880000000000, 0x4017000000000000, FIVE_TO_23, false},
+    {"2.25 ** 1.5 is 3.375", 0x4002000000000000, 0x3FF8000000000000, 0x400B000000000000, false},
     {"2 ** 1023, the largest power of 2", TWO, 0x408FF80000000000, 0x7FE0000000000000, false},
     {"2 ** 1024 overflows", TWO, 0x4090000000000000, INF, true},
     {"2 ** -1022, the smallest normal", TWO, 0xC08FF00000000000, 0x0010000000000000, false},
@@ -113,6 +123,21 @@ TEST(FpHomePower, AnswersC99sCasesWithTheirFlags) {
         EXPECT_EQ(bits, c.expected) << std::hex << "0x" << bits;
         EXPECT_EQ(flagged, c.flagged);
     }
+}
+
+TEST(FpHomePower, RoundsTheHardestPairsToTheNearest) {
+    QOR_SKIP_UNDER_VALGRIND();
+    int wrong = 0;
+    for (const HardPower& hard : HARDEST_POWERS) {
+        FpGuardBegin();
+        const uint64_t bits = FpSettle(FpHomePower(hard.base, hard.exponent));
+        const bool flagged = FpGuardEnd();
+        EXPECT_FALSE(flagged) << std::hexfloat << hard.base << " ** " << hard.exponent;
+        if (bits != hard.nearest && ++wrong <= 5)
+            ADD_FAILURE() << std::hexfloat << hard.base << " ** " << hard.exponent << std::hex
+                          << ": 0x" << bits << ", nearest 0x" << hard.nearest;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -1,0 +1,323 @@
+// The power's last stage, for the pairs whose fast stage lies too near the
+// middle of two doubles to tell which is nearer: ln(base) and the power
+// computed again in fixed point with 224 fractional bits, in 32-bit integer
+// words, so that every target computes the same bits without asking the
+// unit for more than a first guess.
+//
+// Its errors, relative to the exact power: ln(m) within about 2^-220 (the
+// guess corrected once through e^-guess, whose series and squarings lose a
+// few bits); y * ln(base) then within |y| * 2^-222 absolute, at most 2^-160
+// for the largest |y| a normal power can have (about 2^62, with bases next to
+// 1); e^r within 2^-210. So the power is within about 2^-155, against the
+// hardest cases known for a double's power, which need some 2^-120.
+#include "fp/power_internal.h"
+
+#include "fp/bits.h"
+#include "fp/guard.h"
+#include "fp/registers.h"
+#include "util/assert.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int LIMB_BITS = 32;
+// Two words of integer part (y * ln(base) before its scaling by y's power of
+// two reaches 2^63) and seven of fraction.
+constexpr int LIMBS = 9;
+constexpr int FRACTION_LIMBS = 7;
+constexpr int FRACTION_BITS = FRACTION_LIMBS * LIMB_BITS;
+
+// A signed fixed-point value: a magnitude in words, the lowest first, and a
+// sign.
+struct Wide {
+    uint32_t limb[LIMBS];
+    bool negative;
+};
+
+// ln 2 rounded to 224 fractional bits (mpmath).
+constexpr Wide LN2_WIDE = {
+    {0x8A0D175C, 0x7298B62D, 0x40F34326, 0x03F2F6AF, 0xC9E3B398, 0xD1CF79AB, 0xB17217F7, 0, 0},
+    false};
+// ln 2's leading extended value, for the guesses.
+constexpr long double LN2_GUESS = 0x1.62e42fefa39ef358p-1L;
+// e^z for |z| <= 1/2: z / 2^EXP_HALVINGS by EXP_TERMS terms of the series
+// (|z / 256|^21 / 21! < 2^-250), then squared back.
+constexpr int EXP_HALVINGS = 8;
+constexpr uint32_t EXP_TERMS = 20;
+// ln(1 + d) for the guess's |d| < 2^-58: d^5 / 5 is below 2^-290.
+constexpr uint32_t LOG_TERMS = 4;
+constexpr long double WORD_SCALE = 4294967296.0L;
+constexpr int EXTENDED_FRACTION_WIDTH = 63;
+constexpr int EXTENDED_EXPONENT_BIAS = 16383;
+constexpr uint16_t EXTENDED_EXPONENT_BITS = 0x7FFF;
+constexpr uint16_t EXTENDED_SIGN_BIT = 0x8000;
+
+constexpr Wide WideOne() {
+    Wide one{};
+    one.limb[FRACTION_LIMBS] = 1;
+    return one;
+}
+
+uint32_t Low(uint64_t value) {
+    return static_cast<uint32_t>(value);
+}
+uint32_t High(uint64_t value) {
+    return static_cast<uint32_t>(value >> LIMB_BITS);
+}
+
+int MagnitudeCompare(const Wide& a, const Wide& b) {
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i])
+            return a.limb[i] < b.limb[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+Wide MagnitudeSum(const Wide& a, const Wide& b) {
+    Wide sum{};
+    uint64_t carry = 0;
+    for (int i = 0; i < LIMBS; ++i) {
+        carry += uint64_t{a.limb[i]} + b.limb[i];
+        sum.limb[i] = Low(carry);
+        carry >>= LIMB_BITS;
+    }
+    QOR_ASSERT(carry == 0);
+    return sum;
+}
+
+// |a| - |b|, for |a| >= |b|.
+Wide MagnitudeDifference(const Wide& a, const Wide& b) {
+    Wide difference{};
+    uint64_t borrow = 0;
+    for (int i = 0; i < LIMBS; ++i) {
+        const uint64_t word = uint64_t{a.limb[i]} - b.limb[i] - borrow;
+        difference.limb[i] = Low(word);
+        borrow = High(word) & 1;
+    }
+    QOR_ASSERT(borrow == 0);
+    return difference;
+}
+
+Wide WideSum(const Wide& a, const Wide& b) {
+    Wide sum;
+    if (a.negative == b.negative) {
+        sum = MagnitudeSum(a, b);
+        sum.negative = a.negative;
+    } else if (MagnitudeCompare(a, b) >= 0) {
+        sum = MagnitudeDifference(a, b);
+        sum.negative = a.negative;
+    } else {
+        sum = MagnitudeDifference(b, a);
+        sum.negative = b.negative;
+    }
+    return sum;
+}
+
+Wide WideNegated(Wide a) {
+    a.negative = !a.negative;
+    return a;
+}
+
+Wide WideDifference(const Wide& a, const Wide& b) {
+    return WideSum(a, WideNegated(b));
+}
+
+// a * b, its fraction truncated to FRACTION_BITS.
+Wide WideProduct(const Wide& a, const Wide& b) {
+    uint32_t product[2 * LIMBS] = {};
+    for (int i = 0; i < LIMBS; ++i) {
+        if (a.limb[i] == 0)
+            continue;
+        uint64_t carry = 0;
+        for (int j = 0; j < LIMBS; ++j) {
+            // at most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1
+            const uint64_t word = uint64_t{a.limb[i]} * b.limb[j] + product[i + j] + carry;
+            product[i + j] = Low(word);
+            carry = High(word);
+        }
+        product[i + LIMBS] = Low(carry);
+    }
+    Wide result{};
+    for (int i = 0; i < LIMBS; ++i)
+        result.limb[i] = product[i + FRACTION_LIMBS];
+    for (int i = LIMBS + FRACTION_LIMBS; i < 2 * LIMBS; ++i)
+        QOR_ASSERT(product[i] == 0);
+    result.negative = a.negative != b.negative;
+    return result;
+}
+
+Wide WideTimesWord(const Wide& a, uint32_t factor) {
+    Wide result{};
+    uint64_t carry = 0;
+    for (int i = 0; i < LIMBS; ++i) {
+        carry += uint64_t{a.limb[i]} * factor;
+        result.limb[i] = Low(carry);
+        carry >>= LIMB_BITS;
+    }
+    QOR_ASSERT(carry == 0);
+    result.negative = a.negative;
+    return result;
+}
+
+// a / divisor, truncated.
+Wide WideOverWord(const Wide& a, uint32_t divisor) {
+    Wide result{};
+    uint64_t rest = 0;
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        const uint64_t word = (rest << LIMB_BITS) | a.limb[i];
+        result.limb[i] = Low(word / divisor);
+        rest = word % divisor;
+    }
+    result.negative = a.negative;
+    return result;
+}
+
+// a * 2^bits; for a negative count the bits shifted out are dropped.
+Wide WideScaled(const Wide& a, int bits) {
+    Wide result{};
+    result.negative = a.negative;
+    const int words = (bits < 0 ? -bits : bits) / LIMB_BITS;
+    const int rest = (bits < 0 ? -bits : bits) % LIMB_BITS;
+    for (int i = 0; i < LIMBS; ++i) {
+        uint64_t word = 0;
+        if (bits >= 0) {
+            const int from = i - words;
+            if (from >= 0)
+                word = uint64_t{a.limb[from]} << rest;
+            if (rest != 0 && from >= 1)
+                word |= a.limb[from - 1] >> (LIMB_BITS - rest);
+        } else {
+            const int from = i + words;
+            if (from < LIMBS)
+                word = a.limb[from] >> rest;
+            if (rest != 0 && from + 1 < LIMBS)
+                word |= uint64_t{a.limb[from + 1]} << (LIMB_BITS - rest);
+        }
+        result.limb[i] = Low(word);
+    }
+    return result;
+}
+
+// A finite extended value below 2^64 in magnitude, exactly (bits below
+// 2^-224 dropped).
+Wide WideOfExtended(long double value) {
+    uint64_t significand;
+    uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof significand,
+                sizeof signAndExponent);
+    Wide bits{};
+    if (significand == 0)
+        return bits;
+    bits.limb[0] = Low(significand);
+    bits.limb[1] = High(significand);
+    const int exponent = (signAndExponent & EXTENDED_EXPONENT_BITS) - EXTENDED_EXPONENT_BIAS;
+    QOR_ASSERT(exponent < 2 * LIMB_BITS);
+    Wide result = WideScaled(bits, exponent - EXTENDED_FRACTION_WIDTH + FRACTION_BITS);
+    result.negative = (signAndExponent & EXTENDED_SIGN_BIT) != 0;
+    return result;
+}
+
+// Near `a`, for the guesses.
+long double WideGuess(const Wide& a) {
+    long double value = 0;
+    for (int i = LIMBS - 1; i >= 0; --i)
+        value = value * WORD_SCALE + a.limb[i];
+    value = X87Scale(value, -FRACTION_BITS);
+    return a.negative ? -value : value;
+}
+
+bool WideBit(const Wide& a, int bit) {
+    return ((a.limb[bit / LIMB_BITS] >> (bit % LIMB_BITS)) & 1) != 0;
+}
+
+bool WideAnyBelow(const Wide& a, int bit) {
+    for (int i = 0; i < bit / LIMB_BITS; ++i) {
+        if (a.limb[i] != 0)
+            return true;
+    }
+    const int rest = bit % LIMB_BITS;
+    return rest != 0 && (a.limb[bit / LIMB_BITS] & ((uint32_t{1} << rest) - 1)) != 0;
+}
+
+// e^z for |z| <= 1/2.
+Wide WideExp(const Wide& z) {
+    const Wide r = WideScaled(z, -EXP_HALVINGS);
+    Wide sum = WideOne();
+    Wide term = WideOne();
+    for (uint32_t n = 1; n <= EXP_TERMS; ++n) {
+        term = WideOverWord(WideProduct(term, r), n);
+        sum = WideSum(sum, term);
+    }
+    for (int i = 0; i < EXP_HALVINGS; ++i)
+        sum = WideProduct(sum, sum);
+    return sum;
+}
+
+// ln(m) from a guess within 2^-58 of it: guess + ln(1 + d) with
+// d = m e^-guess - 1.
+Wide WideLog(const Wide& m, long double guess) {
+    const Wide first = WideOfExtended(guess);
+    const Wide d = WideDifference(WideProduct(m, WideExp(WideNegated(first))), WideOne());
+    Wide power = d;
+    Wide series = d;
+    for (uint32_t n = 2; n <= LOG_TERMS; ++n) {
+        power = WideProduct(power, d);
+        const Wide term = WideOverWord(power, n);
+        series = n % 2 == 0 ? WideDifference(series, term) : WideSum(series, term);
+    }
+    return WideSum(first, series);
+}
+
+// ln 2 times a small integer.
+Wide WideLn2Times(int count) {
+    Wide product = WideTimesWord(LN2_WIDE, static_cast<uint32_t>(count < 0 ? -count : count));
+    product.negative = count < 0;
+    return product;
+}
+
+} // namespace
+
+bool FpPowerWide(long double significand, int binaryExponent, long double log2Significand,
+                 double exponent, uint64_t* bits) {
+    const uint64_t y = FpBits(exponent);
+    if (!FpIsNormal(y))
+        return false;
+    // ln(base) = ln(m) + e ln 2, |ln(m)| <= ln(2) / 2.
+    const Wide m = WideOfExtended(significand);
+    const Wide logBase =
+        WideSum(WideLog(m, log2Significand * LN2_GUESS), WideLn2Times(binaryExponent));
+    // t = y ln(base), y = Y 2^shift with Y of 53 bits: |ln(base)| < 745 makes
+    // |ln(base) Y| < 2^63 before the scaling.
+    const uint64_t yWord = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
+    const int shift = FpPower(y) - FP_FRACTION_WIDTH;
+    Wide t = WideSum(WideTimesWord(logBase, Low(yWord)),
+                     WideScaled(WideTimesWord(logBase, High(yWord)), LIMB_BITS));
+    t.negative = logBase.negative != ((y & FP_SIGN_BIT) != 0);
+    const long double tGuess = X87Scale(WideGuess(t), shift);
+    if (!(tGuess <= POWER_WIDE_LIMIT && tGuess >= -POWER_WIDE_LIMIT))
+        return false;
+    t = WideScaled(t, shift);
+    // t = k ln 2 + r, |r| <= ln(2) / 2 and a little.
+    const int count = X87Integer(X87Round(tGuess / LN2_GUESS));
+    const Wide power = WideExp(WideDifference(t, WideLn2Times(count)));
+    // power within [0.70, 1.42]: its leading bit is the unit or the half.
+    const int top = WideBit(power, FRACTION_BITS) ? FRACTION_BITS : FRACTION_BITS - 1;
+    const int lowest = top - FP_FRACTION_WIDTH;
+    const Wide kept = WideScaled(power, -lowest);
+    uint64_t result = (uint64_t{kept.limb[1]} << LIMB_BITS) | kept.limb[0];
+    int binaryPower = count + (top - FRACTION_BITS);
+    const bool half = WideBit(power, lowest - 1);
+    if (half && (WideAnyBelow(power, lowest - 1) || (result & 1) != 0))
+        ++result;
+    if (result > (FP_IMPLICIT_BIT | FP_FRACTION_BITS)) {
+        result >>= 1;
+        ++binaryPower;
+    }
+    if (binaryPower < FP_LOWEST_NORMAL_POWER || binaryPower > FP_HIGHEST_NORMAL_POWER)
+        return false;
+    *bits = (static_cast<uint64_t>(binaryPower + FP_EXPONENT_BIAS) << FP_FRACTION_WIDTH) |
+            (result & FP_FRACTION_BITS);
+    return true;
+}
