@@ -41,10 +41,9 @@ constexpr Wide LN2_WIDE = {
     false};
 // ln 2's leading extended value, for the guesses.
 constexpr long double LN2_GUESS = 0x1.62e42fefa39ef358p-1L;
-// e^z for |z| <= 1/2: z / 2^EXP_HALVINGS by EXP_TERMS terms of the series
+// e^z for |z| <= 1/2: z / 2^EXP_HALVINGS by the series to r^20 / 20!
 // (|z / 256|^21 / 21! < 2^-250), then squared back.
 constexpr int EXP_HALVINGS = 8;
-constexpr uint32_t EXP_TERMS = 20;
 // ln(1 + d) for the guess's |d| < 2^-58: d^5 / 5 is below 2^-290.
 constexpr uint32_t LOG_TERMS = 4;
 constexpr long double WORD_SCALE = 4294967296.0L;
@@ -58,6 +57,52 @@ constexpr Wide WideOne() {
     one.limb[FRACTION_LIMBS] = 1;
     return one;
 }
+
+// 1/n! for n = 0 to 20, rounded to 224 fractional bits (mpmath): the series
+// of e^r by Horner's rule, products only.
+constexpr Wide EXP_SERIES_WIDE[] = {
+    WideOne(),
+    WideOne(),
+    {{0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x80000000, 0, 0},
+     false}, // 1/2!
+    {{0xAAAAAAAB, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0x2AAAAAAA, 0, 0},
+     false}, // 1/3!
+    {{0xAAAAAAAB, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0xAAAAAAAA, 0x0AAAAAAA, 0, 0},
+     false}, // 1/4!
+    {{0x22222222, 0x22222222, 0x22222222, 0x22222222, 0x22222222, 0x22222222, 0x02222222, 0, 0},
+     false}, // 1/5!
+    {{0xB05B05B0, 0x05B05B05, 0x5B05B05B, 0xB05B05B0, 0x05B05B05, 0x5B05B05B, 0x005B05B0, 0, 0},
+     false}, // 1/6!
+    {{0xD00D00D0, 0x00D00D00, 0x0D00D00D, 0xD00D00D0, 0x00D00D00, 0x0D00D00D, 0x000D00D0, 0, 0},
+     false}, // 1/7!
+    {{0x1A01A01A, 0xA01A01A0, 0x01A01A01, 0x1A01A01A, 0xA01A01A0, 0x01A01A01, 0x0001A01A, 0, 0},
+     false}, // 1/8!
+    {{0x583911CA, 0xD8E671F5, 0xE3BC74AA, 0x911CA002, 0x671F5583, 0xC74AAD8E, 0x00002E3B, 0, 0},
+     false}, // 1/9!
+    {{0x559F4E94, 0x7C170B65, 0xE392D877, 0x5B4FA999, 0xD71CBBC0, 0x93EDDE27, 0x0000049F, 0, 0},
+     false}, // 1/10!
+    {{0xAAB1643C, 0xDCBC46DA, 0x71C7880A, 0x1F92E0DF, 0x138E3F9D, 0x99159FD5, 0x0000006B, 0, 0},
+     false}, // 1/11!
+    {{0xE38EC85A, 0xE7BA5B3C, 0xF425F600, 0x6D4C3D67, 0x6C4BDAA2, 0xF76C77FC, 0x00000008, 0, 0},
+     false}, // 1/12!
+    {{0x38E39942, 0x9BABDFA2, 0xD7B4269D, 0x1C198E91, 0x43684BE5, 0xB092309D, 0x00000000, 0, 0},
+     false}, // 1/13!
+    {{0xBAEBAF85, 0x668C46D4, 0xFD1F2754, 0x5D6F8A2E, 0x603E4E90, 0x0C9CBA54, 0x00000000, 0, 0},
+     false}, // 1/14!
+    {{0x83ED943C, 0x8F5EAF63, 0x774657F4, 0x8EC32B58, 0x399DC0F8, 0x00D73F9F, 0x00000000, 0, 0},
+     false}, // 1/15!
+    {{0x383ED944, 0x48F5EAF6, 0x8774657F, 0x88EC32B5, 0xF399DC0F, 0x000D73F9, 0x00000000, 0, 0},
+     false}, // 1/16!
+    {{0xD621D08C, 0xF53BA468, 0xCBBB8D7F, 0x53593028, 0x3B81856A, 0x0000CA96, 0x00000000, 0, 0},
+     false}, // 1/17!
+    {{0xEF73A808, 0x54BC33CC, 0x44351615, 0xCBBDD802, 0x3C31DCBE, 0x00000B41, 0x00000000, 0, 0},
+     false}, // 1/18!
+    {{0xA0D03144, 0x3A5ABF5B, 0xF61DBDCB, 0x0AB92650, 0xA4DA340A, 0x00000097, 0x00000000, 0, 0},
+     false}, // 1/19!
+    {{0xC80A68DD, 0xC2EAEFF7, 0x72B4AFE3, 0x808941EA, 0x950AE900, 0x00000007, 0x00000000, 0, 0},
+     false}, // 1/20!
+};
+constexpr int EXP_TERMS = sizeof EXP_SERIES_WIDE / sizeof EXP_SERIES_WIDE[0] - 1;
 
 uint32_t Low(uint64_t value) {
     return static_cast<uint32_t>(value);
@@ -123,20 +168,34 @@ Wide WideDifference(const Wide& a, const Wide& b) {
     return WideSum(a, WideNegated(b));
 }
 
+// One past the highest nonzero word of `a`.
+int WideLength(const Wide& a) {
+    int length = LIMBS;
+    while (length > 0 && a.limb[length - 1] == 0)
+        --length;
+    return length;
+}
+
+// Partial products of words i and j with i + j below this are left out:
+// each is below 2^-32 of the result's last unit, and their sum below 2^-28.
+constexpr int PRODUCT_LOWEST_WORDS = FRACTION_LIMBS - 2;
+
 // a * b, its fraction truncated to FRACTION_BITS.
 Wide WideProduct(const Wide& a, const Wide& b) {
     uint32_t product[2 * LIMBS] = {};
-    for (int i = 0; i < LIMBS; ++i) {
+    const int aLength = WideLength(a);
+    const int bLength = WideLength(b);
+    for (int i = 0; i < aLength; ++i) {
         if (a.limb[i] == 0)
             continue;
         uint64_t carry = 0;
-        for (int j = 0; j < LIMBS; ++j) {
+        for (int j = i < PRODUCT_LOWEST_WORDS ? PRODUCT_LOWEST_WORDS - i : 0; j < bLength; ++j) {
             // at most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1
             const uint64_t word = uint64_t{a.limb[i]} * b.limb[j] + product[i + j] + carry;
             product[i + j] = Low(word);
             carry = High(word);
         }
-        product[i + LIMBS] = Low(carry);
+        product[i + bLength] = Low(carry);
     }
     Wide result{};
     for (int i = 0; i < LIMBS; ++i)
@@ -244,12 +303,9 @@ bool WideAnyBelow(const Wide& a, int bit) {
 // e^z for |z| <= 1/2.
 Wide WideExp(const Wide& z) {
     const Wide r = WideScaled(z, -EXP_HALVINGS);
-    Wide sum = WideOne();
-    Wide term = WideOne();
-    for (uint32_t n = 1; n <= EXP_TERMS; ++n) {
-        term = WideOverWord(WideProduct(term, r), n);
-        sum = WideSum(sum, term);
-    }
+    Wide sum = EXP_SERIES_WIDE[EXP_TERMS];
+    for (int n = EXP_TERMS - 1; n >= 0; --n)
+        sum = WideSum(WideProduct(sum, r), EXP_SERIES_WIDE[n]);
     for (int i = 0; i < EXP_HALVINGS; ++i)
         sum = WideProduct(sum, sum);
     return sum;
