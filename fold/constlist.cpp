@@ -3,6 +3,8 @@
 #include "fold/refold.h"
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "graph/walk_check.h"
+#include "graph/checked.h"
 #include "fp/home.h"
 #include "fp/masked.h"
 

@@ -7,6 +7,7 @@
 #include "fold/result.h"
 
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 #include "host/host.h"
 
 #include <qorgraph/fold.h>

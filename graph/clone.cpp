@@ -2,6 +2,8 @@
 // with an explicit stack so that the depth of the input never reaches the
 // machine stack.
 #include "graph_internal.h"
+#include "walk_check.h"
+#include "checked.h"
 
 #include "util/stack.h"
 

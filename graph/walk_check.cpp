@@ -3,6 +3,8 @@
 // back to the path (a cycle) is told from a node reached twice (a shared
 // node, which is no fault). Nodes are coloured in a small hash table of
 // their own, so the cost follows the nodes reached, never the graph's size.
+#include "walk_check.h"
+
 #include "checked.h"
 #include "graph_internal.h"
 
