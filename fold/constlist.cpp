@@ -9,7 +9,7 @@
 #include "fp/masked.h"
 
 #include <qorgraph/fold.h>
-#include <qorsrtl.h>
+#include "host/runtime.h"
 
 #include <cmath>
 #include <cstdint>

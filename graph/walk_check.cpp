@@ -1,13 +1,16 @@
 // The checked build's walk over a sub-graph: a depth-first search that keeps
 // the nodes on the current path and those already finished, so that a link
 // back to the path (a cycle) is told from a node reached twice (a shared
-// node, which is no fault). Nodes are coloured in a small hash table of
-// their own, so the cost follows the nodes reached, never the graph's size.
+// node, which is no fault). Nodes are coloured in an open table of their own
+// (util/open_table.h), so the cost follows the nodes reached, never the
+// graph's size.
 #include "walk_check.h"
 
 #include "checked.h"
 #include "graph_internal.h"
+#include "links.h"
 
+#include "util/open_table.h"
 #include "util/stack.h"
 
 namespace {
@@ -19,54 +22,38 @@ struct ColourSlot {
     Colour colour;
 };
 
-// Open addressing, linear probing, at most half full.
-struct ColourTable {
-    ColourSlot* slots;
-    uint32_t capacity; // a power of two
-    uint32_t size;
-};
-
+// Slots of a walk's first table; it doubles as the walk reaches more nodes.
 constexpr uint32_t COLOUR_FIRST_SLOTS = 64;
 
-uint32_t ColourHash(uint32_t node, uint32_t capacity) {
-    return (node * 2654435761u) & (capacity - 1);
+uint32_t ColourHash(uint32_t node) {
+    return node * 2654435761u;
 }
 
-ColourSlot& ColourFind(ColourTable& table, uint32_t node) {
-    uint32_t at = ColourHash(node, table.capacity);
-    while (table.slots[at].node != 0 && table.slots[at].node != node)
-        at = (at + 1) & (table.capacity - 1);
-    return table.slots[at];
+bool OpenSlotEmpty(const ColourSlot& slot) {
+    return slot.node == 0;
 }
 
-ColourTable ColourTableNew(uint32_t capacity) {
-    ColourTable table{HostAllocArray<ColourSlot>(capacity), capacity, 0};
-    for (uint32_t i = 0; i < capacity; ++i)
-        table.slots[i] = ColourSlot{0, Colour::UNSEEN};
-    return table;
+uint32_t OpenSlotHash(const ColourSlot& slot) {
+    return ColourHash(slot.node);
 }
 
-void ColourSet(ColourTable& table, uint32_t node, Colour colour) {
-    if (2 * (table.size + 1) > table.capacity) {
-        ColourTable grown = ColourTableNew(table.capacity * 2);
-        for (uint32_t i = 0; i < table.capacity; ++i) {
-            if (table.slots[i].node != 0)
-                ColourFind(grown, table.slots[i].node) = table.slots[i];
-        }
-        grown.size = table.size;
-        ndbgfree(table.slots);
-        table = grown;
+ColourSlot* ColourFind(const OpenTable<ColourSlot>& table, uint32_t node) {
+    return OpenTableProbe(table, ColourHash(node),
+                          [node](const ColourSlot& slot) { return slot.node == node; });
+}
+
+void ColourSet(OpenTable<ColourSlot>& table, uint32_t node, Colour colour) {
+    ColourSlot* slot = ColourFind(table, node);
+    if (OpenSlotEmpty(*slot)) {
+        *slot = {node, colour};
+        OpenTableFilled(table);
+        return;
     }
-    ColourSlot& slot = ColourFind(table, node);
-    if (slot.node == 0) {
-        slot.node = node;
-        ++table.size;
-    }
-    slot.colour = colour;
+    slot->colour = colour;
 }
 
-Colour ColourOf(ColourTable& table, uint32_t node) {
-    return ColourFind(table, node).colour;
+Colour ColourOf(const OpenTable<ColourSlot>& table, uint32_t node) {
+    return ColourFind(table, node)->colour;
 }
 
 // One link of a node as the walk sees it: where it leads, its name in a
@@ -77,43 +64,17 @@ struct WalkLink {
     bool descends;
 };
 
-constexpr unsigned WALK_MAX_LINKS = 8;
-
-// The loop record's fields in the order cloning follows them.
-constexpr const char* LOOP_FIELD_NAMES[] = {"loop record's extra", "loop record's init",
-                                            "loop record's test", "loop record's step",
-                                            "loop record's body"};
-constexpr unsigned LOOP_FIELD_COUNT = sizeof LOOP_FIELD_NAMES / sizeof LOOP_FIELD_NAMES[0];
-
 // The links of `node` that `walk` follows, in `links`; answers how many.
-unsigned WalkLinks(_sgraph* graph, uint32_t node, SgraphWalk walk, WalkLink* links) {
+unsigned WalkLinks(_sgraph* graph, uint32_t node, SgraphWalk walk,
+                   WalkLink (&links)[SNODE_MOST_LINKS]) {
     const _snode& record = SnodeAt(graph, node);
     unsigned count = 0;
     switch (walk) {
     case SgraphWalk::CLONE: {
-        links[count++] = {record.left, "left link", true};
-        links[count++] = {record.right, "right link", true};
-        links[count++] = {record.next, "next link", true};
-        switch (NodeValueWord(record.type)) {
-        case ValueWord::NONE:
-        case ValueWord::NUMBER:
-        case ValueWord::TEXT:
-        case ValueWord::REAL:
-            break;
-        case ValueWord::NODE_INDEX:
-            links[count++] = {static_cast<uint32_t>(record.value), "value word", true};
-            break;
-        case ValueWord::LOOP:
-            // A loop node made with the generic Snode has no record to follow.
-            if (record.value != 0) {
-                const _siter* loop = SnodeLoop(graph, node);
-                const uint32_t fields[] = {loop->extra, loop->init, loop->test, loop->step,
-                                           loop->body};
-                for (unsigned i = 0; i < LOOP_FIELD_COUNT; ++i)
-                    links[count++] = {fields[i], LOOP_FIELD_NAMES[i], true};
-            }
-            break;
-        }
+        SnodeLink all[SNODE_MOST_LINKS];
+        const unsigned linked = SnodeLinksOf(record, all);
+        for (; count < linked; ++count)
+            links[count] = {all[count].to, all[count].name, true};
         break;
     }
     case SgraphWalk::REFOLD:
@@ -139,13 +100,14 @@ void SgraphCheckWalk(const char* where, _sgraph* graph, unsigned long root, Sgra
     if (root == 0)
         return;
     SnodeCheckInUse(where, graph, root, "node");
-    ColourTable colours = ColourTableNew(COLOUR_FIRST_SLOTS);
+    OpenTable<ColourSlot> colours{};
+    OpenTableCreate(colours, COLOUR_FIRST_SLOTS);
     HostStack<WalkFrame> stack{};
     ColourSet(colours, static_cast<uint32_t>(root), Colour::ON_PATH);
     HostStackPush(stack, WalkFrame{static_cast<uint32_t>(root), 0});
     while (!HostStackEmpty(stack)) {
         const WalkFrame frame = HostStackTop(stack);
-        WalkLink links[WALK_MAX_LINKS];
+        WalkLink links[SNODE_MOST_LINKS];
         const unsigned count = WalkLinks(graph, frame.node, walk, links);
         if (frame.link == count) {
             ColourSet(colours, frame.node, Colour::DONE);
@@ -172,5 +134,5 @@ void SgraphCheckWalk(const char* where, _sgraph* graph, unsigned long root, Sgra
         }
     }
     HostStackFree(stack);
-    ndbgfree(colours.slots);
+    OpenTableDestroy(colours);
 }
