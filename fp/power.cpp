@@ -237,9 +237,12 @@ Extended Log2OfSignificand(long double m) {
     const Extended& logOfC = LOG2_OF_STEP[step - LOG_LOWEST_STEP];
     const long double numerator = m - c;
     const long double denominator = m + c;
-    const long double s = numerator / denominator;
+    // One division: s need not be the rounded quotient, since sLow takes
+    // what it misses, exactly computed before the last product.
+    const long double reciprocal = 1 / denominator;
+    const long double s = numerator * reciprocal;
     const Extended back = TwoProduct(s, denominator);
-    const long double sLow = ((numerator - back.hi) - back.lo) / denominator;
+    const long double sLow = ((numerator - back.hi) - back.lo) * reciprocal;
     const long double s2 = s * s;
     long double series = ATANH_SERIES[3];
     for (int term = 2; term >= 0; --term)
@@ -253,6 +256,22 @@ Extended Log2OfSignificand(long double m) {
     return FastTwoSum(sum.hi, sum.lo + (logOfC.lo + atanhPart.lo));
 }
 
+// The series of (e^z - 1 - z) / z^2 by Estrin's scheme: its products run
+// side by side, where Horner's rule made a chain of fifteen multiplies and
+// adds, each waiting on the one before.
+static_assert(sizeof EXP_SERIES / sizeof EXP_SERIES[0] == 15, "Estrin's tree of fifteen terms");
+long double ExpSeries(long double z) {
+    const long double z2 = z * z;
+    const long double z4 = z2 * z2;
+    const long double z8 = z4 * z4;
+    const auto linear = [z](int term) { return EXP_SERIES[term] + EXP_SERIES[term + 1] * z; };
+    const long double q0 = linear(0) + linear(2) * z2;
+    const long double q1 = linear(4) + linear(6) * z2;
+    const long double q2 = linear(8) + linear(10) * z2;
+    const long double q3 = linear(12) + EXP_SERIES[14] * z2;
+    return (q0 + q1 * z4) + (q2 + q3 * z4) * z8;
+}
+
 // 2^f for |f| <= 1/2 + a little, f = fraction.hi + fraction.lo, as a pair
 // to about 2^-66 relative: e^z with z = f ln 2, the series of e^z - 1 - z
 // in extended precision, 1 + z exact.
@@ -260,11 +279,7 @@ Extended Exp2OfFraction(const Extended& fraction) {
     QOR_ASSERT(std::fabs(fraction.hi) <= EXP2_FRACTION_LIMIT);
     const Extended z0 = TwoProduct(fraction.hi, LN2.hi);
     const Extended z = FastTwoSum(z0.hi, z0.lo + (fraction.hi * LN2.lo + fraction.lo * LN2.hi));
-    constexpr int TERMS = sizeof EXP_SERIES / sizeof EXP_SERIES[0];
-    long double series = EXP_SERIES[TERMS - 1];
-    for (int term = TERMS - 2; term >= 0; --term)
-        series = EXP_SERIES[term] + z.hi * series;
-    const long double curve = z.hi * z.hi * series;
+    const long double curve = z.hi * z.hi * ExpSeries(z.hi);
     // e^(z.hi + z.lo) = e^z.hi (1 + z.lo)
     const Extended linear = TwoSum(1, z.hi);
     return FastTwoSum(linear.hi, linear.lo + (curve + z.lo * (1 + z.hi + curve)));
@@ -347,7 +362,11 @@ bool DyadicExponent(uint64_t y, uint64_t* count, int* roots) {
 // `value` replaced by its 2^roots-th root, when that is an integer.
 bool IntegerRoot(uint64_t* value, int roots) {
     for (int i = 0; i < roots; ++i) {
-        const auto root = static_cast<uint64_t>(std::sqrt(static_cast<long double>(*value)));
+        // below 2^27; stored in the guard's rounding, without the control
+        // word loads of a truncating conversion (a perfect square's root is
+        // exact either way)
+        const auto root =
+            static_cast<uint64_t>(X87Integer(std::sqrt(static_cast<long double>(*value))));
         if (root * root != *value)
             return false;
         *value = root;
