@@ -147,8 +147,8 @@ constexpr uint64_t EXACT_POWER_LIMIT = uint64_t{1} << EXACT_POWER_LIMIT_BIT;
 constexpr int EXACT_ROOT_LIMIT = 5;
 // The rounding test: the pair hi + lo is within POWER_ERROR_ULPS extended
 // ulps of hi of the exact 2^f (the largest error measured over 10,000,000
-// hard pairs is under 0.1; the series' and the products' rounding bound it
-// at about 0.7), and lo within half an ulp of hi. So where hi lies more than
+// hard pairs is 0.19; the roundings of the series, the products and the
+// last sums bound it at about 1), and lo within half an ulp of hi. So where hi lies more than
 // ROUNDING_MARGIN ulps from the middle of two doubles, hi rounds as the
 // exact power does; elsewhere the last stage decides.
 constexpr uint64_t POWER_ERROR_ULPS = 2;
