@@ -3,11 +3,13 @@
 #include "fold/refold.h"
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "graph/walk_check.h"
+#include "graph/checked.h"
 #include "fp/home.h"
 #include "fp/masked.h"
 
 #include <qorgraph/fold.h>
-#include <qorsrtl.h>
+#include "host/runtime.h"
 
 #include <cmath>
 #include <cstdint>

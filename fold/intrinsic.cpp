@@ -4,6 +4,7 @@
 
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 #include "util/ascii.h"
 #include "host/charset.h"
 

@@ -1,6 +1,7 @@
 // The typed node constructors: one node of a fixed type each, made through
 // SnodeNew (what Snode makes), with its value word taken from the second argument.
 #include "graph_internal.h"
+#include "checked.h"
 
 #include "host/charset.h"
 #include "host/host.h"

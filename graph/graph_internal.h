@@ -3,7 +3,7 @@
 #ifndef QORGRAPH_GRAPH_INTERNAL_H
 #define QORGRAPH_GRAPH_INTERNAL_H
 
-#include "checked.h"
+#include "poison.h"
 #include "nodetype.h"
 
 #include "util/assert.h"
