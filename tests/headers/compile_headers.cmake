@@ -21,7 +21,9 @@ set(CXX_PARTS checks codes kept core node pool graph symtab)
 set(HEADERS qorgraph.h qorerr.h qorcfe.h qorgraph/api.h qorgraph/graph.h qorgraph/fold.h
             qorgraph/symtab.h qorgraph/pool.h)
 set(C_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wstrict-prototypes -Wundef)
-set(CXX_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wundef)
+# -Wold-style-cast: the headers' inline helpers are clean in a C++ unit that
+# asks for it (clang flags a C cast in a header, GCC only in the unit).
+set(CXX_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wundef -Wold-style-cast)
 
 separate_arguments(extra UNIX_COMMAND "${FLAGS}")
 set(include_flags "")

@@ -2,6 +2,7 @@
 #ifndef QORGRAPH_CPP_CHECKS_HPP
 #define QORGRAPH_CPP_CHECKS_HPP
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,15 @@ namespace detail {
 
 [[noreturn]] inline void Report(const char* where, const char* what) noexcept {
     std::fprintf(stderr, "qorgraph.hpp: %s: %s\n", where, what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// A typed reader on a node whose value word holds something else.
+[[noreturn]] inline void ReportNodeType(const char* where, uint32_t index,
+                                        const char* type) noexcept {
+    std::fprintf(stderr, "qorgraph.hpp: %s: node %lu is of type %s\n", where,
+                 static_cast<unsigned long>(index), type != nullptr ? type : "?");
     std::fflush(stderr);
     std::abort();
 }

@@ -65,23 +65,70 @@ class Owned {
     size_t used_ = 0;
 };
 
+// The stores of owned copies a graph's nodes may point into: its own, and
+// those of the graphs it cloned from (a clone shares its source's texts and
+// records). A store lives as long as any graph that holds it; a reset or the
+// deletion lets go of the graph's stores, and a store no other graph holds is
+// released then.
+using Store = std::shared_ptr<Owned>;
+
 // What a Graph and its tables share; it stays where it is when the Graph
 // object moves, so handles and tables keep pointing at it. It lives as long
 // as the Graph or any of its tables.
 struct GraphCore {
     _sgraph* raw;
     uint32_t resets;
-    uint32_t stamp; // what the handles made since the last reset carry; 0 without checks
+    uint32_t stamp;      // what the handles made since the last reset carry; 0 without checks
+    uint32_t firstStamp; // the stamp the graph was made with: older handles are of another graph
     uint32_t refs;
     std::vector<_stable*> tables;
-    Owned owned;
+    Store owned;                 // made when the first copy is taken
+    std::vector<Store> borrowed; // the stores of the graphs cloned from, since the last reset
 };
+
+// The graph's own store, made on first use.
+inline Owned& OwnStore(GraphCore* core) {
+    if (!core->owned)
+        core->owned = std::make_shared<Owned>();
+    return *core->owned;
+}
+
+inline void Borrow(GraphCore* core, const Store& store) {
+    if (!store || store == core->owned)
+        return;
+    for (const Store& held : core->borrowed) {
+        if (held == store)
+            return;
+    }
+    core->borrowed.push_back(store);
+}
+
+// After a clone from `source` into `target`: the target holds every store the
+// source's nodes may point into, so the copies outlive the source's reset or
+// deletion.
+inline void ShareStores(GraphCore* target, const GraphCore* source) {
+    if (source == target)
+        return;
+    Borrow(target, source->owned);
+    for (const Store& store : source->borrowed)
+        Borrow(target, store);
+}
+
+// At a reset or deletion: the graph's nodes point at none of its copies now.
+// A store no other graph holds is kept empty for the next unit.
+inline void LetGoOfStores(GraphCore* core) noexcept {
+    core->borrowed.clear();
+    if (core->owned.use_count() == 1)
+        core->owned->Clear();
+    else
+        core->owned.reset();
+}
 
 // The handles' stamps: with the checks, each graph and each reset takes a
 // number no graph of the process had before, so a handle of a deleted graph
-// whose record's address came back is stale too. Without them a handle
-// carries 0 and nothing reads it: build every unit of a program with the same
-// QORGRAPH_HPP_CHECKS.
+// whose record's address came back is told by its stamp, older than the new
+// graph's first. Without them a handle carries 0 and nothing reads it: build
+// every unit of a program with the same QORGRAPH_HPP_CHECKS.
 inline uint32_t NewStamp() noexcept {
 #if QORGRAPH_HPP_CHECKS
     static uint32_t last = 0;
@@ -91,13 +138,12 @@ inline uint32_t NewStamp() noexcept {
 #endif
 }
 
-#if QORGRAPH_HPP_CHECKS
-// The graphs alive, by their record, for the checks of a handle.
-inline std::unordered_map<const _sgraph*, const GraphCore*>& LiveGraphs() {
-    static std::unordered_map<const _sgraph*, const GraphCore*> live;
+// The graphs alive, by their record: for the checks of a handle, and for a
+// clone to find the stores of its source.
+inline std::unordered_map<const _sgraph*, GraphCore*>& LiveGraphs() {
+    static std::unordered_map<const _sgraph*, GraphCore*> live;
     return live;
 }
-#endif
 
 inline void Release(GraphCore* core) noexcept {
     if (--core->refs == 0)

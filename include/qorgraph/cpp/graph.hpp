@@ -9,8 +9,10 @@
 #include "kept.hpp"
 #include "node.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -27,12 +29,9 @@ struct ConstList {
 class Graph {
   public:
     explicit Graph(unsigned int capacity = 2) noexcept
-        : core_(new detail::GraphCore{Sgraph(capacity), 0, detail::NewStamp(), 1, {}, {}}),
-          raw_(core_->raw) {
+        : core_(NewCore(capacity)), raw_(core_->raw) {
         ++detail::census.graphs;
-#if QORGRAPH_HPP_CHECKS
         detail::LiveGraphs()[raw_] = core_;
-#endif
     }
     Graph(Graph&& other) noexcept
         : core_(std::exchange(other.core_, nullptr)), raw_(std::exchange(other.raw_, nullptr)) {}
@@ -46,43 +45,50 @@ class Graph {
     }
     Graph(const Graph&) = delete;
     Graph& operator=(const Graph&) = delete;
-    ~Graph() {
-        Delete();
-    }
+    ~Graph() { Delete(); }
 
-    explicit operator bool() const noexcept {
-        return core_ != nullptr;
-    }
+    explicit operator bool() const noexcept { return core_ != nullptr; }
     // The C record, for the C interface and for reading the array directly.
-    _sgraph* c_graph() const noexcept {
-        return raw_;
-    }
+    _sgraph* c_graph() const noexcept { return raw_; }
     // Resets so far. A handle does not carry this count: with the checks it
     // carries the stamp its graph had when it was made, a number that no other
     // graph or reset of the process takes.
-    uint32_t generation() const noexcept {
-        return Core("Graph::generation")->resets;
-    }
-    uint32_t count() const noexcept {
-        return Raw("Graph::count")->count;
-    }
-    uint32_t capacity() const noexcept {
-        return Raw("Graph::capacity")->capacity;
-    }
+    uint32_t generation() const noexcept { return Core("Graph::generation")->resets; }
+    uint32_t count() const noexcept { return Raw("Graph::count")->count; }
+    uint32_t capacity() const noexcept { return Raw("Graph::capacity")->capacity; }
     struct PRAGMAVECTOR* pragmas() const noexcept {
         return Raw("Graph::pragmas")->pragmas;
     }
 
-    // The handle of a node in use (1 <= index < count), or of index 0.
-    Node node(uint32_t index) const noexcept {
+    // The handle of a node in use (1 <= index < count), or of index 0; a
+    // const Graph hands out handles that only read.
+    Node node(uint32_t index) noexcept {
         detail::Check(index < Raw("Graph::node")->count, "Graph::node", "an index not in use");
         return Make(index);
     }
-    // Every node in use, in index order (node 0 left out).
+    ConstNode node(uint32_t index) const noexcept {
+        detail::Check(index < Raw("Graph::node")->count, "Graph::node", "an index not in use");
+        return ConstNode(raw_, index, Stamp());
+    }
+    // Every node in use when the call is made, in index order (node 0 left
+    // out): for (Node n : graph.nodes()). Nodes the loop's body adds are not
+    // visited; a reset in it makes the handles of the rest stale.
+    template <typename H>
+    class BasicNodes;
+    BasicNodes<Node> nodes() noexcept;
+    BasicNodes<ConstNode> nodes() const noexcept;
+    // The same, as a call of `visit` for each.
+    template <typename Visit>
+    void for_each_node(Visit&& visit) {
+        const uint32_t count = Raw("Graph::for_each_node")->count;
+        for (uint32_t i = 1; i < count; ++i)
+            visit(Make(i));
+    }
     template <typename Visit>
     void for_each_node(Visit&& visit) const {
-        for (uint32_t i = 1; i < Raw("Graph::for_each_node")->count; ++i)
-            visit(Make(i));
+        const uint32_t count = Raw("Graph::for_each_node")->count;
+        for (uint32_t i = 1; i < count; ++i)
+            visit(ConstNode(raw_, i, Stamp()));
     }
 
     // ---- construction -----------------------------------------------------------
@@ -101,16 +107,14 @@ class Graph {
     Node boolean(bool value, int line) noexcept {
         return Make(SnodeBoolean(Raw("Graph::boolean"), value ? 1 : 0, line));
     }
-    Node nil(int line) noexcept {
-        return Make(SnodeNil(Raw("Graph::nil"), line));
-    }
+    Node nil(int line) noexcept { return Make(SnodeNil(Raw("Graph::nil"), line)); }
     Node real(KeptReal value, int line) noexcept {
         return Make(SnodeReal(Raw("Graph::real"), value.get(), line));
     }
     // The copy is aligned for its double, though the record only asks for 4.
     Node real(const REAL64& value, int line) noexcept {
-        auto* copy =
-            static_cast<REAL64*>(Core("Graph::real")->owned.Take(sizeof value, alignof(double)));
+        auto* copy = static_cast<REAL64*>(
+            detail::OwnStore(Core("Graph::real")).Take(sizeof value, alignof(double)));
         std::memcpy(static_cast<void*>(copy), &value, sizeof value);
         return real(caller_keeps(copy), line);
     }
@@ -132,15 +136,11 @@ class Graph {
     Node macro_var(KeptText name, int line) noexcept {
         return Make(SnodeMacroVar(Raw("Graph::macro_var"), name.get(), line));
     }
-    Node macro_var(std::string_view name, int line) noexcept {
-        return macro_var(Keep(name), line);
-    }
+    Node macro_var(std::string_view name, int line) noexcept { return macro_var(Keep(name), line); }
     Node array(KeptText name, int line) noexcept {
         return Make(SnodeArray(Raw("Graph::array"), name.get(), line));
     }
-    Node array(std::string_view name, int line) noexcept {
-        return array(Keep(name), line);
-    }
+    Node array(std::string_view name, int line) noexcept { return array(Keep(name), line); }
     Node expression(Node node, int line) noexcept {
         return Make(SnodeExpression(Raw("Graph::expression", node), node.index_, line));
     }
@@ -150,9 +150,7 @@ class Graph {
     Node function(KeptText name, int line) noexcept {
         return Make(SnodeFunction(Raw("Graph::function"), name.get(), line));
     }
-    Node function(std::string_view name, int line) noexcept {
-        return function(Keep(name), line);
-    }
+    Node function(std::string_view name, int line) noexcept { return function(Keep(name), line); }
     Node static_function(KeptText name, int line) noexcept {
         return Make(SnodeStaticFunction(Raw("Graph::static_function"), name.get(), line));
     }
@@ -186,9 +184,7 @@ class Graph {
     Node method(KeptText name, int line) noexcept {
         return Make(SnodeMethod(Raw("Graph::method"), name.get(), line));
     }
-    Node method(std::string_view name, int line) noexcept {
-        return method(Keep(name), line);
-    }
+    Node method(std::string_view name, int line) noexcept { return method(Keep(name), line); }
     Node static_method(KeptText name, int line) noexcept {
         return Make(SnodeStaticMethod(Raw("Graph::static_method"), name.get(), line));
     }
@@ -207,12 +203,8 @@ class Graph {
     Node static_class_method(std::string_view name, int line) noexcept {
         return static_class_method(Keep(name), line);
     }
-    Node send_var(int line) noexcept {
-        return Make(SnodeSendVar(Raw("Graph::send_var"), line));
-    }
-    Node send_meth(int line) noexcept {
-        return Make(SnodeSendMeth(Raw("Graph::send_meth"), line));
-    }
+    Node send_var(int line) noexcept { return Make(SnodeSendVar(Raw("Graph::send_var"), line)); }
+    Node send_meth(int line) noexcept { return Make(SnodeSendMeth(Raw("Graph::send_meth"), line)); }
 
     // ---- folding (a PoolScope must be alive) ------------------------------------
     // `left` `op` `right`: a new constant node when it folds, else OPERATOR.
@@ -245,13 +237,18 @@ class Graph {
     }
 
     // A copy in this graph of the sub-graph hanging from `node`, which may be
-    // of this graph or another; texts and records are shared.
-    Node clone(Node node) noexcept {
-        _sgraph* target = Raw("Graph::clone");
+    // of this graph or another; texts and records are shared. The copies the
+    // source graph owns stay alive as long as this graph holds them: until its
+    // next reset or its deletion, whatever becomes of the source.
+    Node clone(ConstNode node) noexcept {
+        detail::GraphCore* core = Core("Graph::clone");
         if (node.graph_ == nullptr)
             return Make(0); // nothing hangs from no node
         node.At("Graph::clone");
-        return Make(SgraphClone(node.graph_, node.index_, target));
+        const auto source = detail::LiveGraphs().find(node.graph_);
+        if (source != detail::LiveGraphs().end())
+            detail::ShareStores(core, source->second);
+        return Make(SgraphClone(node.graph_, node.index_, raw_));
     }
 
     // Empties the graph for the next unit: its tables first, then its nodes.
@@ -261,13 +258,11 @@ class Graph {
         for (_stable* table : core->tables)
             StableReset(table);
         SgraphReset(core->raw);
-        core->owned.Clear();
+        detail::LetGoOfStores(core);
         ++core->resets;
         core->stamp = detail::NewStamp();
     }
-    void print() const noexcept {
-        SgraphPrint(Raw("Graph::print"));
-    }
+    void print() const noexcept { SgraphPrint(Raw("Graph::print")); }
 
   private:
     friend class SymbolTable;
@@ -302,18 +297,26 @@ class Graph {
         Raw(where, a);
         return Raw(where, b);
     }
-    Node Make(unsigned long index) const noexcept {
+    static detail::GraphCore* NewCore(unsigned int capacity) noexcept {
+        const uint32_t stamp = detail::NewStamp();
+        return new detail::GraphCore{Sgraph(capacity), 0, stamp, stamp, 1, {}, {}, {}};
+    }
+    uint32_t Stamp() const noexcept {
 #if QORGRAPH_HPP_CHECKS
-        return Node(raw_, static_cast<uint32_t>(index), core_->stamp);
+        return core_->stamp;
 #else
-        return Node(raw_, static_cast<uint32_t>(index), 0);
+        return 0;
 #endif
     }
+    Node Make(unsigned long index) const noexcept {
+        return Node(raw_, static_cast<uint32_t>(index), Stamp());
+    }
     KeptText Keep(std::string_view text) noexcept {
-        return caller_keeps(static_cast<const char*>(Core("Graph::keep")->owned.Text(text)));
+        return caller_keeps(
+            static_cast<const char*>(detail::OwnStore(Core("Graph::keep")).Text(text)));
     }
     KeptBuffer KeepWritable(std::string_view text) noexcept {
-        return caller_keeps(Core("Graph::keep")->owned.Text(text));
+        return caller_keeps(detail::OwnStore(Core("Graph::keep")).Text(text));
     }
     void Delete() noexcept {
         if (core_ == nullptr)
@@ -321,13 +324,11 @@ class Graph {
         for (_stable* table : core_->tables)
             StableDelete(table);
         core_->tables.clear();
-#if QORGRAPH_HPP_CHECKS
         detail::LiveGraphs().erase(raw_);
-#endif
         SgraphDelete(raw_);
         raw_ = nullptr;
         core_->raw = nullptr;
-        core_->owned.Clear();
+        detail::LetGoOfStores(core_);
         detail::Release(std::exchange(core_, nullptr));
         --detail::census.graphs;
     }
@@ -337,6 +338,63 @@ class Graph {
     // changes while the graph lives (a reset keeps it).
     _sgraph* raw_;
 };
+
+template <typename H>
+class Graph::BasicNodes {
+  public:
+    class iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = H;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const H*;
+        using reference = H;
+
+        iterator() noexcept = default;
+        H operator*() const noexcept { return H(graph_, index_, stamp_); }
+        iterator& operator++() noexcept {
+            ++index_;
+            return *this;
+        }
+        iterator operator++(int) noexcept {
+            iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept {
+            return a.index_ == b.index_;
+        }
+        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return !(a == b); }
+
+      private:
+        friend class BasicNodes;
+        iterator(_sgraph* graph, uint32_t index, uint32_t stamp) noexcept
+            : graph_(graph), index_(index), stamp_(stamp) {}
+        _sgraph* graph_ = nullptr;
+        uint32_t index_ = 0;
+        uint32_t stamp_ = 0;
+    };
+
+    iterator begin() const noexcept { return iterator(graph_, 1, stamp_); }
+    iterator end() const noexcept { return iterator(graph_, count_, stamp_); }
+    // Nodes in the range: those in use when it was made, node 0 left out.
+    uint32_t size() const noexcept { return count_ - 1; }
+
+  private:
+    friend class Graph;
+    BasicNodes(_sgraph* graph, uint32_t count, uint32_t stamp) noexcept
+        : graph_(graph), count_(count), stamp_(stamp) {}
+    _sgraph* graph_;
+    uint32_t count_;
+    uint32_t stamp_;
+};
+
+inline Graph::BasicNodes<Node> Graph::nodes() noexcept {
+    return BasicNodes<Node>(raw_, Raw("Graph::nodes")->count, Stamp());
+}
+inline Graph::BasicNodes<ConstNode> Graph::nodes() const noexcept {
+    return BasicNodes<ConstNode>(raw_, Raw("Graph::nodes")->count, Stamp());
+}
 
 } // namespace qorgraph
 

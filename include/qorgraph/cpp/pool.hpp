@@ -53,13 +53,16 @@ class KeyedPoolScope {
 // The interning pool's operations on byte strings (no terminator added or
 // expected). A pooled copy belongs to the pool: never change or free it.
 namespace pool {
-// The pooled copy of the bytes, pooling them first when none is.
-inline const char* intern(std::string_view bytes) noexcept {
-    return MPAlloc(detail::BytesOf(bytes), detail::LengthOf(bytes));
+// The pooled copy of the bytes, pooling them first when none is: as long as
+// the bytes, with no terminator of its own.
+inline std::string_view intern(std::string_view bytes) noexcept {
+    return {MPAlloc(detail::BytesOf(bytes), detail::LengthOf(bytes)), bytes.size()};
 }
-// The pooled copy of equal bytes, or nullptr.
-inline const char* find(std::string_view bytes) noexcept {
-    return MemPoolGet(detail::BytesOf(bytes), detail::LengthOf(bytes));
+// The pooled copy of equal bytes; an empty view whose data() is nullptr when
+// there is none.
+inline std::string_view find(std::string_view bytes) noexcept {
+    const char* copy = MemPoolGet(detail::BytesOf(bytes), detail::LengthOf(bytes));
+    return copy != nullptr ? std::string_view(copy, bytes.size()) : std::string_view();
 }
 // Adds a copy without looking for an equal one first.
 inline void insert(std::string_view bytes) noexcept {
@@ -71,21 +74,26 @@ inline void release(std::string_view bytes) noexcept {
 }
 } // namespace pool
 
-// The keyed pool: byte strings with a pointer-wide value each.
+// The keyed pool: byte strings with a pointer each, given and answered as a
+// void* both ways (the pool keeps it at pointer width).
 namespace keyed {
+static_assert(sizeof(unsigned long) >= sizeof(void*), "the keyed pool's word holds a pointer");
+
 struct Hit {
-    const char* copy; // the pooled copy, nullptr when there is none
-    unsigned long value;
-    explicit operator bool() const noexcept { return copy != nullptr; }
+    std::string_view copy; // the pooled copy; data() is nullptr when there is none
+    void* value;
+    explicit operator bool() const noexcept { return copy.data() != nullptr; }
 };
 inline void insert(std::string_view bytes, void* value) noexcept {
     AslPoolInsert(detail::BytesOf(bytes), detail::LengthOf(bytes), value);
 }
 // The first equal string and its value; an empty Hit when there is none.
 inline Hit find(std::string_view bytes) noexcept {
-    Hit hit{nullptr, 0};
-    hit.copy = AslPoolGet(detail::BytesOf(bytes), detail::LengthOf(bytes), &hit.value);
-    return hit;
+    unsigned long word = 0;
+    const char* copy = AslPoolGet(detail::BytesOf(bytes), detail::LengthOf(bytes), &word);
+    if (copy == nullptr)
+        return {std::string_view(), nullptr};
+    return {std::string_view(copy, bytes.size()), reinterpret_cast<void*>(word)};
 }
 } // namespace keyed
 
