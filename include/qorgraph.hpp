@@ -26,14 +26,28 @@
  * makes the indices new: the graph counts its resets (generation()), and with
  * the checks each handle carries the stamp its graph had when it was made (a
  * number taken anew at each graph's creation and reset), so a handle of an
- * older one is reported. Build every unit of a program with the same
- * QORGRAPH_HPP_CHECKS (a handle carries no stamp without them): a program
- * whose units mix the two settings is reported when it starts.
+ * older one is reported; a graph's first stamp tells a handle of a deleted
+ * graph (whose record a new graph took) from one made before a reset. Build
+ * every unit of a program with the same QORGRAPH_HPP_CHECKS (a handle carries
+ * no stamp without them): a program whose units mix the two settings is
+ * reported when it starts. Without the checks nothing is reported: a handle
+ * made before a reset reads and writes whatever record its index names in the
+ * next unit (a node of that unit, or a free record of type UNDEFINED and value
+ * 0 whose other fields are the last unit's, cleared when it is handed out
+ * again); a handle of a deleted graph reads released memory, which is
+ * undefined behaviour. The typed readers (text, integer, truth, real, op,
+ * expression, loop) are checked against the node's type with the checks;
+ * without them they read the value word as it is (integer() of a REAL answers
+ * the pointer's bits). Handles compare, order and hash by graph and index, so
+ * they serve as keys; a const Graph hands out ConstNodes, which only read.
  *
  * Texts and REAL64 records: a node keeps the pointer it is given and never
  * copies the bytes. Each constructor that takes one has two forms:
  * - std::string_view / const REAL64&: the graph keeps a copy, alive until its
- *   next reset or its deletion (as long as the nodes that point at it);
+ *   next reset or its deletion; a clone into another graph shares it, and the
+ *   copies then live until that graph's reset or deletion too, whatever
+ *   becomes of the source (each graph holds the stores of the graphs it
+ *   cloned from);
  * - caller_keeps(...): the caller's bytes, which must live as long as the
  *   graph's nodes use them. The STRING and MACROSTRING constructors convert
  *   their text in place (options 37 and 38), so they take only a writable,
@@ -42,9 +56,10 @@
  * Refusals: nothing throws. A link the library refuses answers an empty
  * handle (index 0, false). Every call is noexcept: should the header's own
  * bookkeeping (a graph's core, its copies, its list of tables) find no
- * memory, the program terminates, as the host's allocator aborts. The checks of this header are on
- * when QOR_CHECKED is defined or NDEBUG is not (or as QORGRAPH_HPP_CHECKS says); a failed check
- * prints "qorgraph.hpp: <call>: <what is wrong>" to standard error and aborts.
+ * memory, the program terminates, as the host's allocator aborts. The checks
+ * of this header are on when QOR_CHECKED is defined or NDEBUG is not (or as
+ * QORGRAPH_HPP_CHECKS says); a failed check prints "qorgraph.hpp: <call>:
+ * <what is wrong>" to standard error and aborts.
  * The library's own checked-build messages reach the program unchanged.
  *
  * The parts, under qorgraph/cpp/, by concern (include this header, not them):
