@@ -35,8 +35,8 @@ void PoolTableDestroy(_pooltable<Slot>& table) {
 
 // The slot that holds these bytes, or the empty slot where they would go.
 template <typename Slot>
-Slot* PoolTableProbe(const _pooltable<Slot>& table, uint32_t hash, const char* data,
-                     size_t length) {
+__attribute__((always_inline)) inline Slot*
+PoolTableProbe(const _pooltable<Slot>& table, uint32_t hash, const char* data, size_t length) {
     return OpenTableProbe(table, hash, [hash, data, length](const Slot& slot) {
         return slot.hash == hash && PoolSlotMatch(slot, data, length);
     });

@@ -3,6 +3,7 @@
 #include "stable_internal.h"
 
 #include "host/alloc.h"
+#include "util/assert.h"
 
 #include <algorithm>
 
@@ -32,6 +33,9 @@ QOR_API void QOR_CALL Sitem(_stable* table, unsigned long node, unsigned long fl
     StableCheckCurrent(__func__, table);
     if (SGRAPH_CHECKED && table->count <= table->start)
         StableRegistryFilled(table);
+    // Growth keeps a slot beyond the last item: the count never passes the
+    // last index, and that index is the capacity's last slot.
+    QOR_ASSERT(table->count <= table->maxindex && table->maxindex == table->capacity - 1);
     if (table->count == table->maxindex)
         StableGrow(table, STABLE_GROW_STEP);
     _sitem& item = table->items[table->count++];

@@ -57,9 +57,12 @@ void OpenTableDestroy(OpenTable<Slot>& table) {
 }
 
 // The slot for which `matches` holds, or the empty slot where it would go.
-// The load rule keeps an empty slot, so the probe ends.
+// The load rule keeps an empty slot, so the probe ends. Always inline: a
+// pool's hit is little more than this loop, and a call that passes the
+// predicate through memory costs a third of it.
 template <typename Slot, typename Matches>
-Slot* OpenTableProbe(const OpenTable<Slot>& table, uint32_t hash, Matches matches) {
+__attribute__((always_inline)) inline Slot* OpenTableProbe(const OpenTable<Slot>& table,
+                                                           uint32_t hash, Matches matches) {
     QOR_ASSERT(table.used <= table.mask);
     for (uint32_t i = hash & table.mask;; i = (i + 1) & table.mask) {
         Slot* slot = &table.slots[i];
