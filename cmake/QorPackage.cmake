@@ -1,6 +1,7 @@
 # Archives made by `cpack` in a build directory, from the install rules:
 #   Linux:   qorgraph-<version>-linux-<arch>.tar.gz (the `cmake --install` layout);
-#   Windows: qorgraph-<version>-windows-i686.zip (DLLs, import libraries, the
+#   Windows: qorgraph-<version>-windows-i686.zip (DLLs, import libraries for
+#            mingw-w64 (.dll.a) and for MSVC (.lib), the
 #            .def file, headers, the CMake package, qorfold).
 # The Debian packages come from debian/ with dpkg-buildpackage (docs/building.md).
 set(CPACK_PACKAGE_NAME qorgraph)

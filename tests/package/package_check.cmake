@@ -95,7 +95,7 @@ if(SYSTEM STREQUAL "windows")
   set(files ${HEADERS} lib/qorgraph.def lib/cmake/qorgraph/qorgraphConfig.cmake
             lib/cmake/qorgraph/qorgraphConfigVersion.cmake lib/cmake/qorgraph/qorgraphTargets.cmake)
   foreach(library IN LISTS LIBRARIES)
-    list(APPEND files bin/${library}.dll lib/${library}.dll.a)
+    list(APPEND files bin/${library}.dll lib/${library}.dll.a lib/${library}.lib)
   endforeach()
   expect_files(${root} FILES ${files})
   build_consumer(zip ${root}/lib/cmake/qorgraph ${root}/bin/*.dll)
