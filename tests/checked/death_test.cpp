@@ -27,7 +27,10 @@ char NAME_CHR[] = "CHR";
 struct Mistake {
     const char* name;
     void (*make)();
-    const char* message; // a regular expression for the line on stderr
+    // A regular expression for the line on stderr, in the subset GoogleTest
+    // reads on Windows as well (\\d, no brackets or alternatives): the same
+    // table runs under wine (preset windows-checked).
+    const char* message;
 };
 
 const Mistake MISTAKES[] = {
@@ -253,7 +256,7 @@ const Mistake MISTAKES[] = {
          SnodeSetLeft(g, 2, 1); // stored unchecked
          SnodeAppendLeft(g, 1, 3);
      },
-     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member [12]: a cycle\n$"},
+     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member \\d: a cycle\n$"},
     {"CloneOfAnOperatorThatIsItsOwnRightChild",
      [] {
          _sgraph* g = Integers(0);
@@ -283,7 +286,7 @@ const Mistake MISTAKES[] = {
          int status = 0;
          SnodeConst(g, first, 1, &status);
      },
-     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item [34]: a cycle\n$"},
+     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item \\d: a cycle\n$"},
     {"ConstantListRefoldsAnOperatorCycle",
      [] {
          _sgraph* g = Integers(1);
@@ -336,7 +339,7 @@ void PopAnEmptyStack() {
 
 TEST(CheckedBuildDeathTest, AnInvariantOfTheLibraryIsAsserted) {
     EXPECT_DEATH(PopAnEmptyStack(),
-                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:[0-9]+\\)\n$");
+                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:\\d+\\)\n$");
 }
 
 class CheckedBuild : public testing::TestWithParam<Mistake> {};
