@@ -49,6 +49,18 @@ if(WIN32)
     DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 endif()
 
+# A checked build for Windows (preset windows-checked) installs its DLL and
+# import libraries apart, for the release build's zip to carry beside its own
+# (cmake/QorPackage.cmake): a front end's developer puts bin/checked/qorgraph.dll
+# in the place of bin/qorgraph.dll.
+if(WIN32 AND QOR_CHECKED)
+  get_target_property(checked_lib qorgraph QOR_MSVC_IMPORT_LIBRARY)
+  install(TARGETS qorgraph
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}/checked COMPONENT Checked
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/checked COMPONENT Checked)
+  install(FILES ${checked_lib} DESTINATION ${CMAKE_INSTALL_LIBDIR}/checked COMPONENT Checked)
+endif()
+
 install(EXPORT qorgraphTargets FILE qorgraphTargets.cmake NAMESPACE qorgraph::
   DESTINATION ${QOR_CMAKE_DIR} COMPONENT Development)
 install(FILES ${PROJECT_BINARY_DIR}/cmake/qorgraphConfig.cmake

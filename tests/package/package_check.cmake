@@ -9,6 +9,7 @@
 #         -DARCH=x86_64|i686
 #         -DGENERATOR=Ninja -DC_COMPILER=cc [-DTOOLCHAIN=file] [-DEMULATOR=prog]
 #         [-DC_FLAGS=flags] [-DLINK_FLAGS=flags] [-DPKG_CONFIG=pkg-config]
+#         [-DCHECKED_DIR=build/windows-checked]
 #         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
 
 cmake_policy(VERSION 3.25)
@@ -98,6 +99,24 @@ if(SYSTEM STREQUAL "windows")
     list(APPEND files bin/${library}.dll lib/${library}.dll.a lib/${library}.lib)
   endforeach()
   expect_files(${root} FILES ${files})
+  # The checked DLL, when the checked build named by CHECKED_DIR has been
+  # made, apart; the release DLL is this build's own.
+  file(SHA256 ${root}/bin/qorgraph.dll zipped)
+  file(SHA256 ${BUILD_DIR}/bin/qorgraph.dll built)
+  if(NOT zipped STREQUAL built)
+    message(FATAL_ERROR "the zip's bin/qorgraph.dll is not the one this build made")
+  endif()
+  if(CHECKED_DIR AND EXISTS ${CHECKED_DIR}/bin/qorgraph.dll)
+    expect_files(${root} FILES bin/checked/qorgraph.dll lib/checked/qorgraph.dll.a
+                               lib/checked/qorgraph.lib)
+    file(SHA256 ${root}/bin/checked/qorgraph.dll zipped)
+    file(SHA256 ${CHECKED_DIR}/bin/qorgraph.dll built)
+    if(NOT zipped STREQUAL built)
+      message(FATAL_ERROR "the zip's bin/checked/qorgraph.dll is not the checked build's")
+    endif()
+  else()
+    message(STATUS "no checked build in '${CHECKED_DIR}': the zip has no bin/checked")
+  endif()
   build_consumer(zip ${root}/lib/cmake/qorgraph ${root}/bin/*.dll)
   return()
 endif()
