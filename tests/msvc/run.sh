@@ -77,6 +77,23 @@ if ! diff "$here/consumer.out" tour.txt; then
   exit 1
 fi
 
+echo "-- the same host through the zip's CMake package: clang-cl, Ninja, CMAKE_PREFIX_PATH"
+cmake -S "$here/cmake" -B cmake-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$here/clang-cl-i686.cmake" -DCMAKE_PREFIX_PATH="$zipped" \
+  -DQOR_MSVC_SYSTEM_LIBRARIES="$work/msvcr120.lib $work/kernel32.lib" \
+  -DQOR_EXPECTED_VERSION="$expected_version" >cmake-build.log
+cmake --build cmake-build >>cmake-build.log
+# The package must have named the .lib, not the mingw-w64 .dll.a.
+grep -q "lib/qorgraph.lib" cmake-build/build.ninja
+mkdir -p run-cmake
+cp cmake-build/consumer.exe cmake-build/qorerr.dll run/qorgraph.dll run/qorcfe.dll run/QorSrtl.dll run-cmake/
+"$wine_run" run-cmake/consumer.exe >tour-cmake.out
+tr -d '\r' <tour-cmake.out >tour-cmake.txt
+if ! diff "$here/consumer.out" tour-cmake.txt; then
+  echo "the host built through CMake printed otherwise than tests/msvc/consumer.out" >&2
+  exit 1
+fi
+
 echo "-- the checked DLL from the zip, in the release one's place"
 test -f "$zipped/bin/checked/qorgraph.dll" -a -f "$zipped/lib/checked/qorgraph.lib"
 cp "$zipped/bin/checked/qorgraph.dll" run/
@@ -89,4 +106,4 @@ if [ "$status" = 0 ] || ! tr -d '\r' <checked.err | grep -qxF "$report"; then
   exit 1
 fi
 cp "$zipped/bin/qorgraph.dll" run/
-echo "MSVC-ABI host: headers, layouts, folds, its own qorerr.dll, clone, dump order, version, checked DLL: all hold"
+echo "MSVC-ABI host: headers, layouts, folds, its own qorerr.dll, clone, dump order, version, CMake package, checked DLL: all hold"

@@ -9,7 +9,7 @@
 #         -DARCH=x86_64|i686
 #         -DGENERATOR=Ninja -DC_COMPILER=cc [-DTOOLCHAIN=file] [-DEMULATOR=prog]
 #         [-DC_FLAGS=flags] [-DLINK_FLAGS=flags] [-DPKG_CONFIG=pkg-config]
-#         [-DCHECKED_DIR=build/windows-checked]
+#         [-DCHECKED_DIR=build/windows-checked] [-DPROBE=host_packages]
 #         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
 
 cmake_policy(VERSION 3.25)
@@ -57,12 +57,12 @@ function(run_step name)
   set(step_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Builds the consumer against the package unpacked at `cmake_dir` (the
-# directory of qorgraphConfig.cmake) and runs it from `run_dir`, beside
-# `dlls` on Windows.
-function(build_consumer label cmake_dir)
+# Builds the consumer against the unpacked package, which `setting` names
+# (-Dqorgraph_DIR=<directory of qorgraphConfig.cmake>, or the prefix in
+# -DCMAKE_PREFIX_PATH), and runs it from `run_dir`, beside `dlls` on Windows.
+function(build_consumer label setting)
   set(build ${WORK}/consumer-${label})
-  qor_consumer_configure(configure ${CONSUMER} ${build} -Dqorgraph_DIR=${cmake_dir}
+  qor_consumer_configure(configure ${CONSUMER} ${build} ${setting}
                          -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   run_step("the consumer's configure (${label})" ${CMAKE_COMMAND} ${configure})
   run_step("the consumer's build (${label})" ${CMAKE_COMMAND} --build ${build})
@@ -117,7 +117,25 @@ if(SYSTEM STREQUAL "windows")
   else()
     message(STATUS "no checked build in '${CHECKED_DIR}': the zip has no bin/checked")
   endif()
-  build_consumer(zip ${root}/lib/cmake/qorgraph ${root}/bin/*.dll)
+  # The one setting docs/windows.md gives a mingw-w64 consumer: the unzipped
+  # folder in CMAKE_PREFIX_PATH, under the project's toolchain file.
+  build_consumer(zip -DCMAKE_PREFIX_PATH=${root} ${root}/bin/*.dll)
+  # That setting finds the zip's package and none of the Linux host's: a
+  # package in a host prefix whose bin/ is on PATH, as /usr's is.
+  set(host ${WORK}/host-prefix)
+  file(MAKE_DIRECTORY ${host}/bin)
+  file(WRITE ${host}/lib/cmake/qorgraph_host_probe/qorgraph_host_probeConfig.cmake "")
+  set(probe ${WORK}/host-packages)
+  qor_consumer_configure(configure ${PROBE} ${probe} -DCMAKE_PREFIX_PATH=${root})
+  run_step("the host-package probe's configure"
+           ${CMAKE_COMMAND} -E env "PATH=${host}/bin:$ENV{PATH}" ${CMAKE_COMMAND} ${configure})
+  file(STRINGS ${probe}/found.txt found)
+  if(NOT "qorgraph_DIR=${root}/lib/cmake/qorgraph" IN_LIST found)
+    message(FATAL_ERROR "CMAKE_PREFIX_PATH=${root} found another qorgraph: ${found}")
+  endif()
+  if(NOT "host_package_FOUND=0" IN_LIST found)
+    message(FATAL_ERROR "the mingw-w64 consumer found a package of the Linux host's: ${found}")
+  endif()
   return()
 endif()
 
