@@ -27,7 +27,7 @@ expected_version=$(printf '0x%02X%02X%04X' "$major" "$minor" "$patch")
 rm -rf "$work"
 mkdir -p "$work/run"
 cd "$work"
-unzip -q "$zip"
+cmake -E tar xf "$zip"
 zipped=$work/$name
 
 # The compiler in the MSVC ABI, with no C runtime's headers or default
