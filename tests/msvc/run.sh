@@ -2,7 +2,9 @@
 # A host built as Windows hosts are built: the MSVC ABI (clang-cl), MSVC's
 # linker (lld-link, with its defaults and /safeseh said), the zip's import
 # libraries, a C runtime other than the library's (msvcr120.dll), and an
-# error library of its own (qorerr.dll). Runs it under wine and checks it.
+# error library of its own (qorerr.dll); by hand and through the zip's CMake
+# package. Then mingw-w64 hosts against the same zip, by hand and through
+# CMake, and the zip's checked DLL. Runs each under wine and checks it.
 #
 #   bash tests/msvc/run.sh <windows build dir> [<checked build dir>]
 #
@@ -25,7 +27,7 @@ IFS=. read -r major minor patch <<<"$version"
 expected_version=$(printf '0x%02X%02X%04X' "$major" "$minor" "$patch")
 
 rm -rf "$work"
-mkdir -p "$work/run"
+mkdir -p "$work/run" "$work/run-mingw"
 cd "$work"
 cmake -E tar xf "$zip"
 zipped=$work/$name
@@ -52,8 +54,7 @@ lld-link /nologo /safeseh /dll /out:run/qorerr.dll /implib:qorerr.lib qorerr.obj
 echo "-- the host, against the zip's qorgraph.lib"
 "${cl[@]}" /TC "/DQOR_EXPECTED_VERSION=${expected_version}" /Foconsumer.obj -- "$here/consumer.c"
 "${cl[@]}" /TC /Fostartup.obj -- "$here/startup.c"
-lld-link /nologo /safeseh /out:run/consumer.exe consumer.obj startup.obj \
-  "$zipped/lib/qorgraph.lib" qorerr.lib msvcr120.lib kernel32.lib
+lld-link /nologo /safeseh /out:run/consumer.exe consumer.obj startup.obj "$zipped/lib/qorgraph.lib" qorerr.lib msvcr120.lib kernel32.lib
 
 # Beside the program: the zip's DLLs but its qorerr.dll, which the host's own replaces.
 for dll in qorgraph qorcfe QorSrtl; do
@@ -78,10 +79,7 @@ if ! diff "$here/consumer.out" tour.txt; then
 fi
 
 echo "-- the same host through the zip's CMake package: clang-cl, Ninja, CMAKE_PREFIX_PATH"
-cmake -S "$here/cmake" -B cmake-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$here/clang-cl-i686.cmake" -DCMAKE_PREFIX_PATH="$zipped" \
-  -DQOR_MSVC_SYSTEM_LIBRARIES="$work/msvcr120.lib $work/kernel32.lib" \
-  -DQOR_EXPECTED_VERSION="$expected_version" >cmake-build.log
+cmake -S "$here/cmake" -B cmake-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$here/clang-cl-i686.cmake" -DCMAKE_PREFIX_PATH="$zipped" -DQOR_MSVC_SYSTEM_LIBRARIES="$work/msvcr120.lib $work/kernel32.lib" -DQOR_EXPECTED_VERSION="$expected_version" >cmake-build.log
 cmake --build cmake-build >>cmake-build.log
 # The package must have named the .lib, not the mingw-w64 .dll.a.
 grep -q "lib/qorgraph.lib" cmake-build/build.ninja
@@ -93,6 +91,22 @@ if ! diff "$here/consumer.out" tour-cmake.txt; then
   echo "the host built through CMake printed otherwise than tests/msvc/consumer.out" >&2
   exit 1
 fi
+
+echo "-- mingw-w64 hosts against the zip: C as it is, C++ with -static (or beside the toolchain's DLLs)"
+examples=$here/../../examples
+i686-w64-mingw32-gcc-posix "$examples/consumer/main.c" -I"$zipped/include" -I"$zipped/include/qorgraph/standins" -L"$zipped/lib" -lqorgraph -lqorerr -o run-mingw/consumer_c.exe
+i686-w64-mingw32-g++-posix -std=c++17 "$examples/consumer/main.cpp" -I"$zipped/include" -I"$zipped/include/qorgraph/standins" -L"$zipped/lib" -lqorgraph -lqorerr -static -o run-mingw/consumer_cpp.exe
+cmake -S "$examples/consumer" -B mingw-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$zipped" >mingw-build.log
+cmake --build mingw-build >>mingw-build.log
+cp mingw-build/consumer.exe run-mingw/consumer_cmake.exe
+cp "$zipped"/bin/*.dll run-mingw/
+for program in consumer_c consumer_cpp consumer_cmake; do
+  "$wine_run" "run-mingw/$program.exe" | tr -d '\r' >"$program.txt"
+  if ! diff "$examples/consumer.out" "$program.txt"; then
+    echo "the mingw-w64 host $program printed otherwise than examples/consumer.out" >&2
+    exit 1
+  fi
+done
 
 echo "-- the checked DLL from the zip, in the release one's place"
 test -f "$zipped/bin/checked/qorgraph.dll" -a -f "$zipped/lib/checked/qorgraph.lib"
@@ -106,4 +120,4 @@ if [ "$status" = 0 ] || ! tr -d '\r' <checked.err | grep -qxF "$report"; then
   exit 1
 fi
 cp "$zipped/bin/qorgraph.dll" run/
-echo "MSVC-ABI host: headers, layouts, folds, its own qorerr.dll, clone, dump order, version, CMake package, checked DLL: all hold"
+echo "Windows hosts: MSVC ABI (headers, layouts, folds, its own qorerr.dll, clone, dump order, version, CMake package, checked DLL) and mingw-w64: all hold"
