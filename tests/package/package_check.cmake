@@ -150,7 +150,7 @@ foreach(library IN LISTS LIBRARIES)
                     lib/lib${library}.so)
 endforeach()
 expect_files(${root} FILES ${files} ABSENT include/qorerr.h include/qorcfe.h include/qorsrtl.h)
-build_consumer(tgz ${root}/lib/cmake/qorgraph)
+build_consumer(tgz -Dqorgraph_DIR=${root}/lib/cmake/qorgraph)
 
 if(PKG_CONFIG)
   execute_process(COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${PKG_CONFIG} -DCC=${C_COMPILER}
