@@ -56,8 +56,8 @@ int main(void) {
     MemPoolInit();
     graph = Sgraph(16);
     table = Stable(8, graph);
-    Sitem(table, SnodeIdentifier(graph, MPAlloc("alpha", 5), 3), 0);
-    Sitem(table, SnodeIdentifier(graph, MPAlloc("beta", 4), 4), 0);
+    Sitem(table, SnodeIdentifier(graph, MPAlloc("alpha", sizeof "alpha"), 3), 0);
+    Sitem(table, SnodeIdentifier(graph, MPAlloc("beta", sizeof "beta"), 4), 0);
     SnodeAppendNext(graph, 1, SnodeInteger(graph, 42, 5));
     for (i = 0; i < sizeof PRINTS / sizeof PRINTS[0]; ++i) {
         PRINTS[i].print();
