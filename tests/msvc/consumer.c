@@ -18,6 +18,9 @@
    pointers. The table in layout_fields.h checks each field. */
 _Static_assert(sizeof(_snode) == 36, "the node record of the Windows build");
 
+/* The host's qorerr.dll counts its resizings (qorerr.c). */
+__declspec(dllimport) long QORERR_CALL HostReallocations(void);
+
 static int failures;
 
 static void Check(int holds, const char* what) {
@@ -110,6 +113,7 @@ static int Tour(void) {
     _sgraph* graph;
     _sgraph* copy;
     unsigned long quotient, cloned;
+    long reallocations;
     long long before, after;
 
     printf("host: qorgraph 0x%08lX\n", version);
@@ -124,8 +128,11 @@ static int Tour(void) {
     FoldStrings(graph);
     quotient = DivideByZero(graph);
 
-    copy = Sgraph(8);
+    /* Room for two records: the clone grows the array through ndbgrealloc. */
+    copy = Sgraph(2);
+    reallocations = HostReallocations();
     cloned = SgraphClone(graph, quotient, copy);
+    Check(HostReallocations() > reallocations, "the graph grows through the host's ndbgrealloc");
     Check(cloned != 0 && copy->nodes[cloned].type == NODE_OPERATOR &&
               copy->nodes[copy->nodes[cloned].left].type == NODE_INTEGER &&
               copy->nodes[copy->nodes[cloned].right].type == NODE_INTEGER &&

@@ -2,13 +2,14 @@
    the library's imports from qorerr.dll bind to it by name, which is how a
    Windows host puts its error library in the place of the stand-in. It
    keeps the stand-in's interface (qorerr.h), so the consumer can count its
-   blocks and take the warnings. */
+   blocks and take the warnings, and counts its resizings. */
 #define QORERR_BUILD
 #include <qorerr.h>
 
 #include "crt.h"
 
 static long blocks_in_use;
+static long reallocations;
 static QorerrWarningHandler warning_handler;
 
 /* Neither allocator answers NULL. */
@@ -35,6 +36,7 @@ void QORERR_CALL ndbgfree(void* block) {
 void* QORERR_CALL ndbgrealloc(void* block, size_t size) {
     if (block == NULL)
         return ndbgmalloc(size);
+    ++reallocations;
     return QorerrChecked(realloc(block, size == 0 ? 1 : size));
 }
 
@@ -52,6 +54,11 @@ void QORERR_CALL QorerrSetWarningHandler(QorerrWarningHandler handler) {
 
 long QORERR_CALL QorerrBlocksInUse(void) {
     return blocks_in_use;
+}
+
+/* This host's own: how often a block was resized (a graph's array grows so). */
+__declspec(dllexport) long QORERR_CALL HostReallocations(void) {
+    return reallocations;
 }
 
 /* The DLL's entry, which the runtime's startup objects would define. */

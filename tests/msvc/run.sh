@@ -92,10 +92,10 @@ if ! diff "$here/consumer.out" tour-cmake.txt; then
   exit 1
 fi
 
-echo "-- mingw-w64 hosts against the zip: C as it is, C++ with the GCC runtime and C++ library linked in"
+echo "-- mingw-w64 hosts against the zip: C as it is, C++ with -static"
 examples=$here/../../examples
 i686-w64-mingw32-gcc-posix "$examples/consumer/main.c" -I"$zipped/include" -I"$zipped/include/qorgraph/standins" -L"$zipped/lib" -lqorgraph -lqorerr -o run-mingw/consumer_c.exe
-i686-w64-mingw32-g++-posix -std=c++17 "$examples/consumer/main.cpp" -I"$zipped/include" -I"$zipped/include/qorgraph/standins" -L"$zipped/lib" -lqorgraph -lqorerr -static-libgcc -static-libstdc++ -o run-mingw/consumer_cpp.exe
+i686-w64-mingw32-g++-posix -std=c++17 "$examples/consumer/main.cpp" -I"$zipped/include" -I"$zipped/include/qorgraph/standins" -L"$zipped/lib" -lqorgraph -lqorerr -static -o run-mingw/consumer_cpp.exe
 cmake -S "$examples/consumer" -B mingw-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-i686.cmake" -DCMAKE_PREFIX_PATH="$zipped" >mingw-build.log
 cmake --build mingw-build >>mingw-build.log
 cp mingw-build/consumer.exe run-mingw/consumer_cmake.exe
