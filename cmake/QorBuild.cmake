@@ -101,10 +101,14 @@ endfunction()
 # The mingw-w64 import library does not serve there: its members are whole
 # objects with code, without the mark that they are safe for /SAFESEH, which
 # MSVC's linker then refuses; lld-link writes the short import members that
-# MSVC's own tools write, which hold no code. A DLL whose exports its
-# module-definition file names gets its library from that file; the
-# stand-ins, which export with __declspec(dllexport), from the list their
-# link writes (QOR_DEF_FROM_LINK), turned into Microsoft's syntax.
+# MSVC's own tools write, which hold no code. (lld-link given a
+# module-definition file and no objects writes the import library alone.)
+# qor_msvc_import_library(target [def]): from `def`, in Microsoft's syntax,
+# for qorgraph, whose exports its module-definition files name; without it,
+# for the stand-ins, which export with __declspec(dllexport), from the list
+# their mingw-w64 link writes (--output-def), turned into Microsoft's syntax
+# by cmake/QorImportLibrary.cmake. The target's QOR_MSVC_IMPORT_LIBRARY names
+# the library made, for the install rules.
 if(WIN32)
   find_program(QOR_LLD_LINK NAMES lld-link lld-link-14)
   if(NOT QOR_LLD_LINK)
