@@ -11,6 +11,14 @@
 
 #if defined(QOR_CHECKED) && GTEST_HAS_DEATH_TEST
 
+// A digit in the patterns: GoogleTest reads POSIX regular expressions on
+// Linux and its own simple ones on Windows, which know \d but no brackets.
+#if defined(GTEST_USES_SIMPLE_RE)
+#define QOR_DIGIT "\\d"
+#else
+#define QOR_DIGIT "[0-9]"
+#endif
+
 namespace {
 
 // A graph with room for 16 records and `integers` INTEGER nodes 1, 2, ...
@@ -27,7 +35,9 @@ char NAME_CHR[] = "CHR";
 struct Mistake {
     const char* name;
     void (*make)();
-    const char* message; // a regular expression for the line on stderr
+    // A regular expression for the line on stderr (QOR_DIGIT for a digit):
+    // the same table runs under wine (preset windows-checked).
+    const char* message;
 };
 
 const Mistake MISTAKES[] = {
@@ -253,7 +263,8 @@ const Mistake MISTAKES[] = {
          SnodeSetLeft(g, 2, 1); // stored unchecked
          SnodeAppendLeft(g, 1, 3);
      },
-     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member [12]: a cycle\n$"},
+     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member " QOR_DIGIT
+     ": a cycle\n$"},
     {"CloneOfAnOperatorThatIsItsOwnRightChild",
      [] {
          _sgraph* g = Integers(0);
@@ -283,7 +294,8 @@ const Mistake MISTAKES[] = {
          int status = 0;
          SnodeConst(g, first, 1, &status);
      },
-     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item [34]: a cycle\n$"},
+     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item " QOR_DIGIT
+     ": a cycle\n$"},
     {"ConstantListRefoldsAnOperatorCycle",
      [] {
          _sgraph* g = Integers(1);
@@ -295,6 +307,68 @@ const Mistake MISTAKES[] = {
          SnodeConst(g, item, 1, &status);
      },
      "^qorgraph: SnodeConst: the right link of node 2 leads back to node 2: a cycle\n$"},
+
+    // ---- tables used after their graph's reset or deletion ----
+    // The index an item names is reused by the next unit: as another type, as
+    // the same type, or not yet at all.
+    {"MarkAfterTheResetReusedTheIndexAsAnInteger",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         SnodeInteger(g, 1, 1);
+         StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+     },
+     "^qorgraph: StableMark: table holds items from before its graph's last reset\n$"},
+    {"MarkAfterTheResetReusedTheIndexAsAnIdentifier",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+     },
+     "^qorgraph: StableMark: table holds items from before its graph's last reset\n$"},
+    {"MarkAllAfterAResetWithoutNodes",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         StableMarkAll(table);
+     },
+     "^qorgraph: StableMarkAll: table holds items from before its graph's last reset\n$"},
+    {"ItemAddedToATableOfTheLastUnit",
+     [] {
+         _sgraph* g = Integers(1);
+         _stable* table = Stable(8, g);
+         Sitem(table, 1, 0);
+         SgraphReset(g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+     },
+     "^qorgraph: Sitem: table holds items from before its graph's last reset\n$"},
+    {"PrintAfterTheGraphWasDeleted",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphDelete(g);
+         StablePrint(table);
+     },
+     "^qorgraph: StablePrint: table holds items of a graph since deleted\n$"},
+    // The new graph takes the deleted one's record (the host's allocator
+    // usually hands the same block back; the report is the same when not).
+    {"MarkAllWhenANewGraphTookTheDeletedOnesAddress",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphDelete(g);
+         table->graph = Integers(1);
+         StableMarkAllNotLexicalScoped(table);
+     },
+     "^qorgraph: StableMarkAllNotLexicalScoped: table holds items of a graph since deleted\n$"},
 
     // ---- the node kind a call requires ----
     {"MarkByAnInteger",
@@ -336,7 +410,27 @@ void PopAnEmptyStack() {
 
 TEST(CheckedBuildDeathTest, AnInvariantOfTheLibraryIsAsserted) {
     EXPECT_DEATH(PopAnEmptyStack(),
-                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:[0-9]+\\)\n$");
+                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:" QOR_DIGIT
+                 "+\\)\n$");
+}
+
+// A table that holds no item of an earlier unit is valid, whichever was reset
+// first, the table or its graph, and a table filled again after both is too.
+TEST(CheckedBuildTables, OnlyItemsOfAnEarlierUnitAreReported) {
+    _sgraph* g = Integers(0);
+    _stable* table = Stable(8, g);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableReset(table);
+    SgraphReset(g);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+    SgraphReset(g);
+    StableReset(table);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableMarkAll(table);
+    EXPECT_NE(g->nodes[1].flags & SNODE_MARKED, 0u);
+    StableDelete(table);
+    SgraphDelete(g);
 }
 
 class CheckedBuild : public testing::TestWithParam<Mistake> {};
