@@ -9,7 +9,7 @@
 // floor.
 //
 //   qorfold_bench [--statements N] [--runs R] [--bin DIR] [--wrapper PROGRAM]
-//                 [--luac PROGRAM|none] [--dir DIR] [--smoke]
+//                 [--luac PROGRAM|none] [--dir DIR] [--profile] [--smoke]
 //
 // --bin names the directory of qorfold and qorfold_floor (default: this
 // program's own), --wrapper a program to run them under (cmake/wine-run.sh
@@ -17,6 +17,13 @@
 // comparison is skipped, with a message. Before timing, the benchmark checks
 // that the floor builds qorfold's graph: the dumps of a short program must
 // be equal. --smoke fails (status 1) where that check or a run fails.
+//
+// --profile also samples one run of qorfold with perf (Debian: linux-perf),
+// with each sample's call chain: a sample with a frame in the library or in
+// the runtime library it calls (libqorgraph, libQorSrtl) is the library's,
+// page faults included; any other sample under qorfold's main is qorfold's
+// own (its code, the inline code of qorgraph.hpp, the C library calls it
+// makes); the rest is the process's start and exit.
 #include "qorfold_program.h"
 
 #include <sys/resource.h>
@@ -54,6 +61,7 @@ struct Options {
     std::string luac = "luac5.4";
     std::string dir;
     bool smoke = false;
+    bool profile = false;
 };
 
 // One run of a child: elapsed and CPU seconds, peak resident bytes.
@@ -183,6 +191,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--smoke") {
             options.smoke = true;
+        } else if (arg == "--profile") {
+            options.profile = true;
         } else if (arg == "--statements" && hasValue) {
             options.statements = std::strtol(argv[++i], nullptr, 10);
         } else if (arg == "--runs" && hasValue) {
@@ -230,13 +240,79 @@ double FloorNameBytes(const std::string& report) {
                                    : std::strtod(report.c_str() + at + std::strlen(KEY), nullptr);
 }
 
+// The samples of one profile, by whose they are.
+struct Shares {
+    long library = 0;
+    long own = 0;
+    long other = 0;
+};
+
+// perf script's text: one sample a paragraph, one frame a line, each frame
+// naming its object in parentheses.
+Shares ShareSamples(const std::string& script, const std::string& program) {
+    Shares shares;
+    std::istringstream lines(script);
+    std::string line;
+    bool any = false;
+    bool library = false;
+    bool own = false;
+    const auto close = [&]() {
+        if (any)
+            ++(library ? shares.library : own ? shares.own : shares.other);
+        any = library = own = false;
+    };
+    while (std::getline(lines, line)) {
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            close();
+            continue;
+        }
+        any = true;
+        library = library || line.find("libqorgraph") != std::string::npos ||
+                  line.find("libQorSrtl") != std::string::npos;
+        own = own || line.find("(" + program + ")") != std::string::npos;
+    }
+    close();
+    return shares;
+}
+
+// Samples one run of qorfold; prints the shares, or why there are none.
+void Profile(const Options& options, const std::string& source) {
+    if (!options.wrapper.empty() || !Findable("perf")) {
+        std::printf("\nprofile: needs perf (Debian: linux-perf) and a native build\n");
+        return;
+    }
+    const std::string data = options.dir + "/perf.data";
+    const std::string script = options.dir + "/perf.txt";
+    const std::string program = options.bin + "/qorfold";
+    const Run recorded = RunOnce({"perf", "record", "-q", "-F", "4000", "--call-graph",
+                                  "dwarf,16384", "-o", data, "--", program, source},
+                                 "");
+    const Run read =
+        recorded.ok ? RunOnce({"perf", "script", "-i", data, "-F", "ip,sym,dso"}, script) : Run{};
+    const Shares shares = read.ok ? ShareSamples(ReadText(script), program) : Shares{};
+    const long total = shares.library + shares.own + shares.other;
+    std::remove(data.c_str());
+    std::remove(script.c_str());
+    if (total == 0) {
+        std::printf("\nprofile: perf gave no samples (is kernel.perf_event_paranoid above 2?)\n");
+        return;
+    }
+    const auto share = [total](long samples) {
+        return PERCENT * static_cast<double>(samples) / static_cast<double>(total);
+    };
+    std::printf("\nprofile of one run, %ld samples with their call chains: the library %.1f %%, "
+                "qorfold's own %.1f %%, start and exit %.1f %%\n",
+                total, share(shares.library), share(shares.own), share(shares.other));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseArguments(argc, argv, options)) {
         std::fprintf(stderr, "usage: qorfold_bench [--statements N] [--runs R] [--bin DIR] "
-                             "[--wrapper PROGRAM] [--luac PROGRAM|none] [--dir DIR] [--smoke]\n");
+                             "[--wrapper PROGRAM] [--luac PROGRAM|none] [--dir DIR] [--profile] "
+                             "[--smoke]\n");
         return 2;
     }
     if (options.bin.empty())
@@ -330,6 +406,9 @@ int main(int argc, char** argv) {
     std::printf("the floor (%.1f MB): the node array, the pooled copies and the pool's index, "
                 "the symbol table, the process itself\n",
                 Megabytes(floor.peak - names));
+
+    if (options.profile)
+        Profile(options, qorfoldSource);
 
     if (madeDir) {
         for (const std::string& path : {check, qorfoldSource, luaSource, output})
