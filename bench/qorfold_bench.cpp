@@ -80,9 +80,10 @@ double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Runs `args` with standard output into `out` (or nowhere when empty);
-// a failure to start or a status other than 0 is a failed run.
-Run RunOnce(const std::vector<std::string>& args, const std::string& out) {
+// Runs `args` with standard output into `out` (or nowhere when empty), and
+// standard error nowhere when `quiet`; a failure to start or a status other
+// than 0 is a failed run.
+Run RunOnce(const std::vector<std::string>& args, const std::string& out, bool quiet = false) {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -95,6 +96,9 @@ Run RunOnce(const std::vector<std::string>& args, const std::string& out) {
             open(out.empty() ? "/dev/null" : out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0)
             dup2(fd, STDOUT_FILENO);
+        const int null = quiet ? open("/dev/null", O_WRONLY) : -1;
+        if (null >= 0)
+            dup2(null, STDERR_FILENO);
         execvp(argv[0], argv.data());
         std::fprintf(stderr, "qorfold_bench: cannot run %s: %s\n", argv[0], std::strerror(errno));
         _exit(127);
@@ -286,15 +290,20 @@ void Profile(const Options& options, const std::string& source) {
     const std::string program = options.bin + "/qorfold";
     const Run recorded = RunOnce({"perf", "record", "-q", "-F", "4000", "--call-graph",
                                   "dwarf,16384", "-o", data, "--", program, source},
-                                 "");
-    const Run read =
-        recorded.ok ? RunOnce({"perf", "script", "-i", data, "-F", "ip,sym,dso"}, script) : Run{};
+                                 "", true);
+    const Run read = recorded.ok
+                         ? RunOnce({"perf", "script", "-i", data, "-F", "ip,sym,dso"}, script, true)
+                         : Run{};
     const Shares shares = read.ok ? ShareSamples(ReadText(script), program) : Shares{};
     const long total = shares.library + shares.own + shares.other;
     std::remove(data.c_str());
     std::remove(script.c_str());
     if (total == 0) {
         std::printf("\nprofile: perf gave no samples (is kernel.perf_event_paranoid above 2?)\n");
+        return;
+    }
+    if (shares.library + shares.own == 0) {
+        std::printf("\nprofile: perf could not follow the call chains of this build\n");
         return;
     }
     const auto share = [total](long samples) {
