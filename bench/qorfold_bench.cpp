@@ -236,12 +236,11 @@ void PrintRow(const char* name, const Run& run) {
                 Megabytes(run.peak));
 }
 
-// The names' bytes the floor kept itself: its last line says.
-double FloorNameBytes(const std::string& report) {
-    const char* const KEY = "names-bytes ";
-    const size_t at = report.find(KEY);
-    return at == std::string::npos ? 0.0
-                                   : std::strtod(report.c_str() + at + std::strlen(KEY), nullptr);
+// A figure of the floor's report: "names-bytes", "node-array-bytes".
+double FloorFigure(const std::string& report, const std::string& name) {
+    const std::string key = name + " ";
+    const size_t at = report.find(key);
+    return at == std::string::npos ? 0.0 : std::strtod(report.c_str() + at + key.size(), nullptr);
 }
 
 // The samples of one profile, by whose they are.
@@ -399,7 +398,11 @@ int main(int argc, char** argv) {
 
     // qorfold's own: what it takes beyond the floor. The names' copies are
     // the front end's, though the floor holds them too.
-    const double names = FloorNameBytes(ReadText(output));
+    const std::string report = ReadText(output);
+    const double names = FloorFigure(report, "names-bytes");
+    const double nodes = FloorFigure(report, "node-array-bytes");
+    // What any run of the floor holds: the programs, the libraries, the stacks.
+    const Run base = Best(Command(options, "qorfold_floor", suffix, {"1"}), options.runs);
     const double ownTime = qorfold.elapsed - floor.elapsed;
     const double ownCpu = qorfold.cpu - floor.cpu;
     const double ownPeak = qorfold.peak - (floor.peak - names);
@@ -412,9 +415,10 @@ int main(int argc, char** argv) {
                 "the rest %.1f MB\n",
                 Megabytes(static_cast<double>(qorfoldBytes)), Megabytes(names),
                 Megabytes(ownPeak - static_cast<double>(qorfoldBytes) - names));
-    std::printf("the floor (%.1f MB): the node array, the pooled copies and the pool's index, "
-                "the symbol table, the process itself\n",
-                Megabytes(floor.peak - names));
+    std::printf("the floor's %.1f MB: the node array %.1f MB, the pool (copies and index) and "
+                "the symbol table %.1f MB, the process at its start %.1f MB\n",
+                Megabytes(floor.peak - names), Megabytes(nodes),
+                Megabytes(floor.peak - names - nodes - base.peak), Megabytes(base.peak));
 
     if (options.profile)
         Profile(options, qorfoldSource);

@@ -8,9 +8,9 @@
 //
 // It keeps the names' bytes itself, as qorfold's graph keeps their copies,
 // and prints how many bytes those are, so that the benchmark counts them on
-// qorfold's side. The literals' REAL64 records go to the interning pool, as
-// qorfold's do. --dump prints the graph and the symbol table, to check that
-// the graph is qorfold's (`qorfold --dump` of the same program).
+// qorfold's side, and the bytes of the node array. The literals' REAL64 records go to the interning
+// pool, as qorfold's do. --dump prints the graph and the symbol table, to check that the graph is
+// qorfold's (`qorfold --dump` of the same program).
 #include "qorfold_program.h"
 
 #include <qorcfe.h>
@@ -159,5 +159,9 @@ int main(int argc, char** argv) {
     // The blocks' bytes, all of them written: what the names hold in memory.
     std::printf("names-bytes %zu (%zu bytes of names)\n", names.blocks.size() * NAME_BLOCK,
                 names.kept);
+    // The array's room, which its growth has touched but for the last step.
+    std::printf("node-array-bytes %zu (%u nodes of %zu bytes, room for %u)\n",
+                size_t{graph.capacity()} * sizeof(_snode), graph.count(), sizeof(_snode),
+                graph.capacity());
     return 0;
 }
