@@ -26,6 +26,17 @@ development=(libqorgraph-dev)
 build() {
   local arch=${1:-$native}
   local tree=$out/$arch/qorgraph-$version
+  if [ "$arch" != "$native" ]; then
+    # Debian's cross build needs the cross compilers, which dpkg-buildpackage
+    # would miss only deep inside CMake's compiler check.
+    local triplet
+    triplet=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+    if ! command -v "$triplet-gcc" >/dev/null || ! command -v "$triplet-g++" >/dev/null; then
+      echo "$triplet-gcc and $triplet-g++ not found: the cross build for $arch needs them" \
+           "(apt-get install crossbuild-essential-$arch; see .ci/packages)" >&2
+      exit 1
+    fi
+  fi
   rm -rf "${out:?}/$arch"
   mkdir -p "$tree"
   # The checkout as it stands: tracked files and new ones, nothing ignored.

@@ -4,17 +4,11 @@
 #include "cpp_paths.h"
 
 #include "fixture.h"
+#include "operands.h"
 
 namespace {
 
 constexpr int PATH_LINE = 3;
-// Operands the folds cycle through (a power of two), as in direct.cpp.
-constexpr uint32_t PATH_VALUES = 8;
-constexpr int INTEGER_LEFTS[PATH_VALUES] = {1, 2, 3, 5, 8, 13, 21, 34};
-constexpr int INTEGER_RIGHT = 2;
-REAL64 realLefts[PATH_VALUES] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
-                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
-REAL64 realRight = {2.25, 1, 2};
 
 const char* PathName(const std::vector<std::string>& names, uint32_t i) {
     return names[i % BENCH_SHAPE_NAMES].c_str();
@@ -27,9 +21,9 @@ unsigned long CIntegerFolds(GraphOf graphOf, uint32_t folds) {
     unsigned long result = 0;
     for (uint32_t i = 0; i < folds; ++i) {
         const unsigned long left =
-            SnodeInteger(graphOf(), INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE);
+            SnodeInteger(graphOf(), BENCH_INTEGER_LEFTS[i % BENCH_OPERAND_VALUES], PATH_LINE);
         graphOf()->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeInteger(graphOf(), INTEGER_RIGHT, PATH_LINE);
+        const unsigned long right = SnodeInteger(graphOf(), BENCH_INTEGER_RIGHT, PATH_LINE);
         graphOf()->nodes[right].flags |= SNODE_CONSTANT;
         result = BuildBinaryOperation(graphOf(), OP_ADD, left, right);
     }
@@ -40,9 +34,10 @@ template <typename GraphOf>
 unsigned long CRealFolds(GraphOf graphOf, uint32_t folds) {
     unsigned long result = 0;
     for (uint32_t i = 0; i < folds; ++i) {
-        const unsigned long left = SnodeReal(graphOf(), &realLefts[i % PATH_VALUES], PATH_LINE);
+        const unsigned long left =
+            SnodeReal(graphOf(), &benchRealLefts[i % BENCH_OPERAND_VALUES], PATH_LINE);
         graphOf()->nodes[left].flags |= SNODE_CONSTANT;
-        const unsigned long right = SnodeReal(graphOf(), &realRight, PATH_LINE);
+        const unsigned long right = SnodeReal(graphOf(), &benchRealRight, PATH_LINE);
         graphOf()->nodes[right].flags |= SNODE_CONSTANT;
         result = BuildBinaryOperation(graphOf(), OP_MULTIPLY, left, right);
     }
@@ -98,8 +93,8 @@ unsigned long BenchCppIntegerFolds(qorgraph::Graph& graph, uint32_t folds) {
     qorgraph::Node result;
     for (uint32_t i = 0; i < folds; ++i) {
         const qorgraph::Node left =
-            graph.integer(INTEGER_LEFTS[i % PATH_VALUES], PATH_LINE).constant();
-        const qorgraph::Node right = graph.integer(INTEGER_RIGHT, PATH_LINE).constant();
+            graph.integer(BENCH_INTEGER_LEFTS[i % BENCH_OPERAND_VALUES], PATH_LINE).constant();
+        const qorgraph::Node right = graph.integer(BENCH_INTEGER_RIGHT, PATH_LINE).constant();
         result = graph.binary(qorgraph::Op::Add, left, right);
     }
     return result.index();
@@ -118,8 +113,10 @@ unsigned long BenchCppRealFolds(qorgraph::Graph& graph, uint32_t folds) {
     qorgraph::Node result;
     for (uint32_t i = 0; i < folds; ++i) {
         const qorgraph::Node left =
-            graph.real(caller_keeps(&realLefts[i % PATH_VALUES]), PATH_LINE).constant();
-        const qorgraph::Node right = graph.real(caller_keeps(&realRight), PATH_LINE).constant();
+            graph.real(caller_keeps(&benchRealLefts[i % BENCH_OPERAND_VALUES]), PATH_LINE)
+                .constant();
+        const qorgraph::Node right =
+            graph.real(caller_keeps(&benchRealRight), PATH_LINE).constant();
         result = graph.binary(qorgraph::Op::Multiply, left, right);
     }
     return result.index();

@@ -2,25 +2,15 @@
 // compute, check, intern, make the node with the typed constructor. The
 // operands are made and flagged for each fold, as a front end makes them.
 #include "fixture.h"
+#include "operands.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr int FOLD_LINE = 21;
-// Distinct left operands the cases cycle through (a power of two), so that
-// the results are a handful of pooled entries in both columns.
-constexpr uint32_t FOLD_VALUES = 8;
 
-constexpr int INTEGER_LEFTS[FOLD_VALUES] = {1, 2, 3, 5, 8, 13, 21, 34};
-constexpr int INTEGER_RIGHT = 2;
-
-// Operand records and texts, writable because the constructors take them so.
-REAL64 realLefts[FOLD_VALUES] = {{1.5, 1, 1}, {2.5, 1, 1}, {3.5, 1, 1}, {4.5, 1, 1},
-                                 {5.5, 1, 1}, {6.5, 1, 1}, {7.5, 1, 1}, {8.5, 1, 1}};
-REAL64 realRight = {2.25, 1, 2};
-
-char textLefts[FOLD_VALUES][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
+char textLefts[BENCH_OPERAND_VALUES][8] = {"abc", "de", "fghi", "j", "klmno", "pq", "rst", "uvwx"};
 char textRight[] = "yz ";
 
 // Gives a literal node the constant flag, as the front end does.
@@ -42,22 +32,22 @@ const REAL64* FoldReal(_sgraph* graph, unsigned long node) {
 } // namespace
 
 unsigned long BenchIntegers(_sgraph* graph, uint32_t i, unsigned long* right) {
-    const unsigned long left =
-        FoldConstant(graph, SnodeInteger(graph, INTEGER_LEFTS[i % FOLD_VALUES], FOLD_LINE));
-    *right = FoldConstant(graph, SnodeInteger(graph, INTEGER_RIGHT, FOLD_LINE));
+    const unsigned long left = FoldConstant(
+        graph, SnodeInteger(graph, BENCH_INTEGER_LEFTS[i % BENCH_OPERAND_VALUES], FOLD_LINE));
+    *right = FoldConstant(graph, SnodeInteger(graph, BENCH_INTEGER_RIGHT, FOLD_LINE));
     return left;
 }
 
 unsigned long BenchReals(_sgraph* graph, uint32_t i, unsigned long* right) {
     const unsigned long left =
-        FoldConstant(graph, SnodeReal(graph, &realLefts[i % FOLD_VALUES], FOLD_LINE));
-    *right = FoldConstant(graph, SnodeReal(graph, &realRight, FOLD_LINE));
+        FoldConstant(graph, SnodeReal(graph, &benchRealLefts[i % BENCH_OPERAND_VALUES], FOLD_LINE));
+    *right = FoldConstant(graph, SnodeReal(graph, &benchRealRight, FOLD_LINE));
     return left;
 }
 
 unsigned long BenchTexts(_sgraph* graph, uint32_t i, unsigned long* right) {
     const unsigned long left =
-        FoldConstant(graph, SnodeString(graph, textLefts[i % FOLD_VALUES], FOLD_LINE));
+        FoldConstant(graph, SnodeString(graph, textLefts[i % BENCH_OPERAND_VALUES], FOLD_LINE));
     *right = FoldConstant(graph, SnodeString(graph, textRight, FOLD_LINE));
     return left;
 }

@@ -2,7 +2,8 @@
 # family headers, the library and the host stand-ins (their headers in
 # include/qorgraph/standins), a CMake package (qorgraph::qorgraph and
 # qorgraph::standins), two pkg-config files (qorgraph, qorgraph-standins), and
-# qorfold with its manual page. Runtime files (the shared libraries),
+# qorfold with its manual page, the licence and the user's pages with
+# qorgraph(3). Runtime files (the shared libraries),
 # development files (links, import libraries, headers, packages for CMake and
 # pkg-config) and the tools are separate components.
 include(CMakePackageConfigHelpers)
@@ -73,6 +74,21 @@ if(TARGET qorfold)
   if(NOT WIN32)
     install(FILES ${QORFOLD_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Tools)
   endif()
+endif()
+
+# The documentation, in the docs folder (share/doc/qorgraph; the Debian build
+# names its own): the licence, the front page and the pages for a user of the
+# library, laid out as in the sources so that their links hold; and the
+# library's page qorgraph(3) beside qorfold's.
+set(QOR_USER_PAGES docs/usage.md docs/reference.md docs/checked.md docs/cpp.md docs/installing.md)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Runtime)
+install(FILES ${QOR_USER_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT Development)
+string(TIMESTAMP QORGRAPH_MAN_DATE "%Y-%m-%d" UTC) # the date SOURCE_DATE_EPOCH gives, where set
+configure_file(docs/qorgraph.3.in ${PROJECT_BINARY_DIR}/qorgraph.3 @ONLY)
+if(NOT WIN32)
+  install(FILES ${PROJECT_BINARY_DIR}/qorgraph.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+    COMPONENT Development)
 endif()
 
 include(cmake/QorPackage.cmake)

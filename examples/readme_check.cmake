@@ -5,6 +5,11 @@
 #
 #   cmake -DREADME=README.md -DFILES="a,b" -P readme_check.cmake
 #   cmake -DREADME=README.md -DLINKED="docs/a.md,docs/b.md" -P readme_check.cmake
+#
+# And the README's `apt-get install` line names exactly the packages of one
+# section of the package list (.ci/packages), so the two cannot drift:
+#
+#   cmake -DREADME=README.md -DPACKAGES=.ci/packages -DSECTION=base -P readme_check.cmake
 
 cmake_policy(VERSION 3.25)
 
@@ -67,4 +72,33 @@ if(DEFINED LINKED)
       endif()
     endforeach()
   endforeach()
+endif()
+
+if(DEFINED PACKAGES)
+  file(STRINGS ${PACKAGES} lines)
+  set(inside FALSE)
+  set(names "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line MATCHES "^\\[(.*)\\]$")
+      if(CMAKE_MATCH_1 STREQUAL SECTION)
+        set(inside TRUE)
+      else()
+        set(inside FALSE)
+      endif()
+    elseif(inside AND NOT line STREQUAL "")
+      list(APPEND names ${line})
+    endif()
+  endforeach()
+  if(names STREQUAL "")
+    message(FATAL_ERROR "${PACKAGES} has no section [${SECTION}]")
+  endif()
+  list(JOIN names " " names)
+  set(command "apt-get install --no-install-recommends ${names}\n")
+  string(FIND "${readme}" "${command}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${README} does not show the [${SECTION}] packages of ${PACKAGES} "
+                        "as its install line: ${command}")
+  endif()
 endif()

@@ -9,6 +9,7 @@
 #include "fold/result.h"
 
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 #include "host/alloc.h"
 #include "host/host.h"
 

@@ -3,6 +3,7 @@
 
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "util/assert.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,6 +69,8 @@ int NodeToNumericObject(_sgraph* graph, unsigned long node, ConObject* storage) 
 unsigned long ObjectToNumericNode(ConObject* object, _sgraph* graph, int line) {
     if ((object->type & CON_KIND_MASK) == CON_KIND_INTEGER)
         return ConstantNode(graph, NODE_INTEGER, static_cast<int>(object->getLong()), line);
+    // The numeric results are the two kinds: what is not an integer is a float.
+    QOR_ASSERT((object->type & CON_KIND_MASK) == CON_KIND_FLOAT);
     REAL64 real;
     real.value = object->getDouble();
     real.digits = RecordDigits(static_cast<ConNumericObject*>(object)->getIntDigits());

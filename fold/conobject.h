@@ -4,7 +4,7 @@
 #ifndef QORGRAPH_FOLD_CONOBJECT_H
 #define QORGRAPH_FOLD_CONOBJECT_H
 
-#include <qorsrtl.h>
+#include "host/runtime.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,11 +3,14 @@
 #include "fold/refold.h"
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "util/assert.h"
+#include "graph/walk_check.h"
+#include "graph/checked.h"
 #include "fp/home.h"
 #include "fp/masked.h"
 
 #include <qorgraph/fold.h>
-#include <qorsrtl.h>
+#include "host/runtime.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,6 +38,7 @@ struct ConstListScan {
 // range counts as the greatest 32-bit value (the conversion itself would be
 // undefined); a NaN is greater than nothing and changes nothing.
 int32_t ConstLargestWithReal(int32_t largest, double value) {
+    QOR_ASSERT(largest >= 0);
     if (static_cast<double>(largest) > value || std::isnan(value))
         return largest;
     // Here value >= largest >= 0: largest starts at 0 and never falls.
@@ -100,6 +104,7 @@ int ConstListWalk(const char* where, _sgraph* graph, unsigned long list, ConstLi
 // decimals of its own. The old record may be shared with other nodes, so it
 // is never changed.
 void ConstSetReal(_sgraph* graph, unsigned long node, double value) {
+    QOR_ASSERT(SnodeAt(graph, node).type == NODE_REAL);
     REAL64 record = *reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value);
     record.value = value;
     SnodeAt(graph, node).value = reinterpret_cast<intptr_t>(FoldInternReal(record));
@@ -107,6 +112,7 @@ void ConstSetReal(_sgraph* graph, unsigned long node, double value) {
 
 // The number of REAL node `node`, read through its record.
 double ConstRealOf(_sgraph* graph, unsigned long node) {
+    QOR_ASSERT(SnodeAt(graph, node).type == NODE_REAL);
     return reinterpret_cast<const REAL64*>(SnodeAt(graph, node).value)->value;
 }
 

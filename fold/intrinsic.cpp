@@ -4,8 +4,8 @@
 
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 #include "util/ascii.h"
-#include "host/charset.h"
 
 #include <qorgraph/fold.h>
 
@@ -40,7 +40,7 @@ constexpr int IntrinsicSignature(NODETYPE argument, NODETYPE result) {
 // place, so the node is made without a further conversion.
 unsigned long IntrinsicCharNode(_sgraph* graph, intptr_t value, int line) {
     char text[INTRINSIC_CHAR_TEXT_BYTES] = {static_cast<char>(value & INTRINSIC_CHAR_MASK), '\0'};
-    HostConvertLiteral(text);
+    SnodeConvertLiteral(text);
     return SnodeStringRaw(graph, FoldInternText(text, INTRINSIC_CHAR_LENGTH), line);
 }
 

@@ -2,6 +2,7 @@
 // that every reference to the old node now sees the constant.
 #include "fold/result.h"
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 
 #include <qorgraph/fold.h>
 

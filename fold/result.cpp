@@ -2,6 +2,7 @@
 #include "fold/result.h"
 
 #include "graph/graph_internal.h"
+#include "util/assert.h"
 
 #include <qorgraph/pool.h>
 
@@ -32,6 +33,8 @@ REAL64* FoldInternReal(const REAL64& record) {
 }
 
 char* FoldInternText(const char* text, size_t length) {
+    // The terminator is pooled with the text, so it must be where it belongs.
+    QOR_ASSERT(text[length] == '\0');
     return MPAlloc(ResultBytes(text),
                    static_cast<unsigned long>(length + RESULT_TEXT_TERMINATOR_BYTES));
 }

@@ -7,9 +7,13 @@
 #include "fold/result.h"
 
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 #include "host/host.h"
 
 #include <qorgraph/fold.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -57,15 +61,59 @@ unsigned long FoldMinus(_sgraph* graph, unsigned long operand, int line, const W
     return node;
 }
 
-// The folded node of `op` on a constant, or 0 when it does not fold.
-unsigned long FoldUnary(_sgraph* graph, int op, unsigned long operand, int line) {
+// What the folder does with a unary code on a constant operand.
+enum class UnaryPath : uint8_t {
+    NOT,   // a BOOLEAN's negation; other types warn
+    SELF,  // the operand stands for itself (unary plus)
+    MINUS, // a number's negation, always a REAL
+};
+
+struct UnaryRow {
+    int op;
+    UnaryPath path;
+};
+
+// One row per code of QOR_UNARY_OPERATOR_CODES, in its order.
+constexpr UnaryRow UNARY_ROWS[] = {
+    {OP_NOT, UnaryPath::NOT},
+    {OP_UNARY_PLUS, UnaryPath::SELF},
+    {OP_UNARY_MINUS, UnaryPath::MINUS},
+};
+
+constexpr int UNARY_LISTED_CODES[] = {QOR_UNARY_OPERATOR_CODES};
+constexpr bool UnaryRowsMatchList() {
+    if (sizeof UNARY_ROWS / sizeof UNARY_ROWS[0] !=
+        sizeof UNARY_LISTED_CODES / sizeof UNARY_LISTED_CODES[0])
+        return false;
+    for (size_t i = 0; i < sizeof UNARY_ROWS / sizeof UNARY_ROWS[0]; ++i) {
+        if (UNARY_ROWS[i].op != UNARY_LISTED_CODES[i])
+            return false;
+    }
+    return true;
+}
+static_assert(UnaryRowsMatchList(),
+              "one unary row for each code of QOR_UNARY_OPERATOR_CODES (qorgraph/fold.h)");
+
+// The row of `op`, or null for a code that is not unary.
+const UnaryRow* UnaryRowOf(int op) {
+    for (const UnaryRow& row : UNARY_ROWS) {
+        if (row.op == op)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The folded node of `path` on a constant, or 0 when it does not fold.
+unsigned long FoldUnary(_sgraph* graph, UnaryPath path, unsigned long operand, int line) {
     ConStorage storage[2];
     const Working objects{ConSlot(storage[0]), ConSlot(storage[1])};
-    switch (op) {
-    case OP_NOT:
+    switch (path) {
+    case UnaryPath::NOT:
         return FoldNot(graph, operand, line, objects);
-    case OP_UNARY_MINUS:
+    case UnaryPath::MINUS:
         return FoldMinus(graph, operand, line, objects);
+    case UnaryPath::SELF:
+        return operand;
     }
     return 0;
 }
@@ -86,10 +134,9 @@ QOR_API unsigned long QOR_CALL BuildUnaryOperation(_sgraph* graph, int op, unsig
     const int line = node.line;
     // A constant exactly: the constant flag and no other bit.
     const bool constant = node.flags == SNODE_CONSTANT;
-    // Unary plus stands for its constant operand itself.
-    if (constant && op == OP_UNARY_PLUS)
-        return operand;
-    const unsigned long folded = constant ? FoldUnary(graph, op, operand, line) : 0;
+    const UnaryRow* row = UnaryRowOf(op);
+    const unsigned long folded =
+        constant && row != nullptr ? FoldUnary(graph, row->path, operand, line) : 0;
     return folded != 0 ? folded : UnaryOperatorNode(graph, op, operand, line);
 }
 

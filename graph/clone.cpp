@@ -2,6 +2,9 @@
 // with an explicit stack so that the depth of the input never reaches the
 // machine stack.
 #include "graph_internal.h"
+#include "links.h"
+#include "walk_check.h"
+#include "checked.h"
 
 #include "util/stack.h"
 
@@ -29,8 +32,6 @@ enum class CloneSlot : uint8_t {
     BODY
 };
 
-using LoopField = uint32_t _siter::*;
-
 // The fields a copy takes as they are, from `flags` to the record's end
 // (flags, line, type, ext8, ext16a, ext16b, origin): one block.
 constexpr size_t CLONE_COPIED_TAIL_BYTES = sizeof(_snode) - offsetof(_snode, flags);
@@ -40,15 +41,14 @@ static_assert(offsetof(_snode, origin) + sizeof(uint32_t) == sizeof(_snode),
 // Node type codes as a node's type byte holds them.
 constexpr unsigned CLONE_TYPE_CODES = 256;
 
-// The loop record's fields, in the order their copies are made.
-constexpr LoopField LOOP_FIELDS[] = {&_siter::extra, &_siter::init, &_siter::test, &_siter::step,
-                                     &_siter::body};
+// The slots of a loop record's fields, in the order of SITER_FIELDS.
 constexpr CloneSlot LOOP_SLOTS[] = {CloneSlot::EXTRA, CloneSlot::INIT, CloneSlot::TEST,
                                     CloneSlot::STEP, CloneSlot::BODY};
-constexpr size_t LOOP_FIELD_COUNT = sizeof LOOP_FIELDS / sizeof LOOP_FIELDS[0];
+static_assert(sizeof LOOP_SLOTS / sizeof LOOP_SLOTS[0] == SITER_FIELD_COUNT,
+              "a slot for each field of a loop record");
 
-LoopField LoopFieldOf(CloneSlot slot) {
-    return LOOP_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::EXTRA)];
+SiterField LoopFieldOf(CloneSlot slot) {
+    return SITER_FIELDS[static_cast<unsigned>(slot) - static_cast<unsigned>(CloneSlot::EXTRA)];
 }
 
 // Work still to do: copy source node `source` and store the copy's index in
@@ -78,8 +78,7 @@ void CloneStackPushReference(CloneStack& stack, uint32_t source, uint32_t parent
 constexpr std::array<bool, CLONE_TYPE_CODES> CloneReferenceTypes() {
     std::array<bool, CLONE_TYPE_CODES> refers{};
     for (unsigned type = 0; type < CLONE_TYPE_CODES; ++type)
-        refers[type] =
-            NodeValueWord(type) == ValueWord::NODE_INDEX || NodeValueWord(type) == ValueWord::LOOP;
+        refers[type] = ValueWordLinks(NodeValueWord(type));
     return refers;
 }
 constexpr std::array<bool, CLONE_TYPE_CODES> CLONE_REFERS = CloneReferenceTypes();
@@ -142,31 +141,22 @@ void CloneLink(const CloneArrays& arrays, uint32_t parent, CloneSlot slot, uint3
     }
 }
 
-// Queues the references of a node whose value word names nodes, and clears
-// that word in its copy until their copies exist.
+// Queues the references of a node whose value word names nodes (a type of
+// CLONE_REFERS), and clears that word in its copy until their copies exist.
 void CloneQueueValue(CloneStack& stack, const _snode& from, _snode& to, uint32_t copy) {
-    switch (NodeValueWord(from.type)) {
-    case ValueWord::NONE:
-    case ValueWord::NUMBER:
-    case ValueWord::TEXT:
-    case ValueWord::REAL:
-        return;
-    case ValueWord::NODE_INDEX:
-        to.value = 0;
+    to.value = 0;
+    if (NodeValueWord(from.type) == ValueWord::NODE_INDEX) {
         CloneStackPushReference(stack, static_cast<uint32_t>(from.value), copy, CloneSlot::VALUE);
         return;
-    case ValueWord::LOOP: {
-        to.value = 0;
-        // A loop node made with the generic Snode has no record: neither has its copy.
-        const auto* loop = reinterpret_cast<const _siter*>(from.value);
-        if (loop == nullptr)
-            return;
-        for (size_t i = LOOP_FIELD_COUNT; i-- > 0;)
-            CloneStackPushReference(stack, loop->*LOOP_FIELDS[i], copy, LOOP_SLOTS[i]);
-        CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
+    }
+    QOR_ASSERT(NodeValueWord(from.type) == ValueWord::LOOP);
+    // A loop node made with the generic Snode has no record: neither has its copy.
+    const auto* loop = reinterpret_cast<const _siter*>(from.value);
+    if (loop == nullptr)
         return;
-    }
-    }
+    for (size_t i = SITER_FIELD_COUNT; i-- > 0;)
+        CloneStackPushReference(stack, loop->*SITER_FIELDS[i], copy, LOOP_SLOTS[i]);
+    CloneStackPush(stack, 0, copy, CloneSlot::LOOP_RECORD);
 }
 
 // Makes the copy of source node `node` in `target` and queues the references

@@ -1,6 +1,7 @@
 // The typed node constructors: one node of a fixed type each, made through
 // SnodeNew (what Snode makes), with its value word taken from the second argument.
 #include "graph_internal.h"
+#include "checked.h"
 
 #include "host/charset.h"
 #include "host/host.h"
@@ -23,7 +24,7 @@ unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int 
 // end's options ask, both asked on every call, OEM to ANSI first.
 unsigned long SnodeConvertedText(_sgraph* graph, NODETYPE type, char* text, int line) {
     const unsigned long node = SnodeNew(graph, type, line);
-    HostConvertLiteral(text);
+    SnodeConvertLiteral(text);
     SnodeAt(graph, node).value = Word(text);
     return node;
 }
@@ -35,6 +36,13 @@ unsigned long SnodeLoopNode(_sgraph* graph, NODETYPE type, int line) {
 }
 
 } // namespace
+
+void SnodeConvertLiteral(char* text) {
+    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
+        HostOemToAnsi(text);
+    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
+        HostAnsiToOem(text);
+}
 
 unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line) {
     return SnodeWithValue(graph, NODE_STRING, Word(text), line);

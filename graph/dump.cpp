@@ -1,6 +1,7 @@
 // The graph dump: one line of text per node on standard output, in index
 // order, for looking at what the front end and the folders have built.
 #include "graph_internal.h"
+#include "checked.h"
 #include "nodetype.h"
 
 #include "fp/bits.h"

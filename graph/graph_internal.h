@@ -3,7 +3,7 @@
 #ifndef QORGRAPH_GRAPH_INTERNAL_H
 #define QORGRAPH_GRAPH_INTERNAL_H
 
-#include "checked.h"
+#include "poison.h"
 #include "nodetype.h"
 
 #include "util/assert.h"
@@ -119,6 +119,11 @@ inline unsigned long SnodeOperatorOver(_sgraph* graph, int op, unsigned long lef
 // A STRING node for `text` without any character-set conversion: the folder's
 // constructor for texts it computed and interned itself.
 unsigned long SnodeStringRaw(_sgraph* graph, char* text, int line);
+
+// Converts a literal text in place as the front end's options ask, both asked
+// on every call: OEM to ANSI when option 37 is set, then ANSI to OEM when
+// option 38 is. The rule is the graph's; the conversions are the host's.
+void SnodeConvertLiteral(char* text);
 
 #pragma GCC visibility pop
 

@@ -1,6 +1,7 @@
 // Node linking: setting the left, right and next links of a node, and
 // appending to a next- or left-chain.
 #include "graph_internal.h"
+#include "checked.h"
 
 namespace {
 

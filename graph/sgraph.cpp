@@ -1,6 +1,7 @@
 // The graph container: creation, node allocation, growth, reset, deletion and
 // the version export.
 #include "graph_internal.h"
+#include "checked.h"
 
 #include "host/alloc.h"
 

@@ -1,8 +1,6 @@
 // The character-set conversions of literal texts.
 #include "charset.h"
 
-#include "host.h"
-
 namespace {
 
 // Bytes below this are ASCII in both sets.
@@ -127,10 +125,3 @@ void HostAnsiToOem(char* text) {
 }
 
 #endif
-
-void HostConvertLiteral(char* text) {
-    if (OptionIsSet(QOR_OPTION_OEM_TO_ANSI))
-        HostOemToAnsi(text);
-    if (OptionIsSet(QOR_OPTION_ANSI_TO_OEM))
-        HostAnsiToOem(text);
-}

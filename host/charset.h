@@ -25,10 +25,6 @@ void HostAnsiToOem(char* text);
 // Converts `text` by `table` up to its terminating zero, on every target.
 void HostTranslateText(char* text, const HostCharsetTable& table);
 
-// Converts a literal text as the front end's options ask, both asked on every
-// call: OEM to ANSI when option 37 is set, then ANSI to OEM when option 38 is.
-void HostConvertLiteral(char* text);
-
 #pragma GCC visibility pop
 
 #endif // QORGRAPH_HOST_CHARSET_H

@@ -137,8 +137,8 @@ int MemPoolIndexCreate() {
 // Releases every overflow entry, its copy and then its record, in the order
 // the entries were made rather than chain by chain. The host handed out
 // their blocks in that order, so the release walks its memory forward; chain
-// by chain it jumps across the whole pool at every entry (1,000,000 strings:
-// 30 ns a string instead of 470 on x86_64).
+// by chain it jumps across the whole pool at every entry, which at a million
+// strings is an order of magnitude slower (docs/performance.md, the teardown).
 void MemPoolReleaseEntries() {
     const _mpindex& index = memPoolIndex;
     for (uint32_t number = POOL_BUCKET_COUNT; number < index.nodeCount; ++number) {

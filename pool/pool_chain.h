@@ -19,7 +19,7 @@
 
 // A pool-owned copy of `length` bytes. A zero-length string gets a block
 // too, so that a filled entry is never mistaken for a free one.
-inline char* MemPoolCopy(const char* data, size_t length) {
+inline char* PoolCopy(const char* data, size_t length) {
     auto* copy = static_cast<char*>(ndbgmalloc(std::max<size_t>(length, 1)));
     if (length != 0)
         std::memcpy(copy, data, length);
@@ -28,7 +28,7 @@ inline char* MemPoolCopy(const char* data, size_t length) {
 
 // True when the stored string equals the bytes asked for: the lengths first,
 // the bytes only when those agree.
-inline bool MemPoolMatch(const char* stored, size_t storedLength, const char* data, size_t length) {
+inline bool PoolMatch(const char* stored, size_t storedLength, const char* data, size_t length) {
     return storedLength == length && (length == 0 || std::memcmp(stored, data, length) == 0);
 }
 
@@ -54,7 +54,7 @@ const Entry* PoolBucketAt(const Entry* buckets, uint32_t bucket) {
 template <typename Entry>
 void PoolFill(Entry* entry, const char* data, size_t length) {
     QOR_ASSERT(entry->data == nullptr);
-    entry->data = MemPoolCopy(data, length);
+    entry->data = PoolCopy(data, length);
     entry->length = length;
 }
 

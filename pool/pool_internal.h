@@ -95,7 +95,7 @@ inline bool PoolSlotEmpty(const _mpslot& slot) {
 }
 
 inline bool PoolSlotMatch(const _mpslot& slot, const char* data, size_t length) {
-    return MemPoolMatch(slot.data, slot.length, data, length);
+    return PoolMatch(slot.data, slot.length, data, length);
 }
 
 inline bool PoolSlotEmpty(const _aslslot& slot) {
@@ -103,7 +103,24 @@ inline bool PoolSlotEmpty(const _aslslot& slot) {
 }
 
 inline bool PoolSlotMatch(const _aslslot& slot, const char* data, size_t length) {
-    return MemPoolMatch(slot.entry->data, slot.entry->length, data, length);
+    return PoolMatch(slot.entry->data, slot.entry->length, data, length);
+}
+
+// What the open table asks of a slot: both pools keep the full hash in it.
+inline bool OpenSlotEmpty(const _mpslot& slot) {
+    return PoolSlotEmpty(slot);
+}
+
+inline uint32_t OpenSlotHash(const _mpslot& slot) {
+    return slot.hash;
+}
+
+inline bool OpenSlotEmpty(const _aslslot& slot) {
+    return PoolSlotEmpty(slot);
+}
+
+inline uint32_t OpenSlotHash(const _aslslot& slot) {
+    return slot.hash;
 }
 
 // The head of `bucket`'s chain in the interning pool, or null while the pool

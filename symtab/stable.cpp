@@ -3,6 +3,7 @@
 #include "stable_internal.h"
 
 #include "host/alloc.h"
+#include "util/assert.h"
 
 #include <algorithm>
 
@@ -29,6 +30,9 @@ QOR_API _stable* QOR_CALL Stable(unsigned int size, _sgraph* graph) {
 // Grows before the last slot is filled, as the graph does with its nodes.
 QOR_API void QOR_CALL Sitem(_stable* table, unsigned long node, unsigned long flags) {
     SgraphCheckPointer(__func__, table, "table");
+    // Growth keeps a slot beyond the last item: the count never passes the
+    // last index, and that index is the capacity's last slot.
+    QOR_ASSERT(table->count <= table->maxindex && table->maxindex == table->capacity - 1);
     if (table->count == table->maxindex)
         StableGrow(table, STABLE_GROW_STEP);
     _sitem& item = table->items[table->count++];

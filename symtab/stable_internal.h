@@ -7,6 +7,7 @@
 #include <qorgraph/symtab.h>
 
 #include "graph/graph_internal.h"
+#include "graph/checked.h"
 
 #include <cstdint>
 

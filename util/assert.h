@@ -1,9 +1,12 @@
 // The library's own invariants, asserted where the checked, sanitizer and
 // fuzz builds run and free in Release: QOR_ASSERT. Beside it the one way the
 // library reports a broken precondition and stops, which the checked build's
-// export checks (graph/checked.h) use as well.
+// export checks (graph/checked.h) use as well. Whether AddressSanitizer is on is
+// asked in util/sanitizer.h.
 #ifndef QORGRAPH_UTIL_ASSERT_H
 #define QORGRAPH_UTIL_ASSERT_H
+
+#include "util/sanitizer.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -11,12 +14,8 @@
 
 // On with QOR_CHECKED and under AddressSanitizer (the sanitizer presets and
 // the fuzz preset), off otherwise.
-#if defined(QOR_CHECKED) || defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_CHECKED) || defined(QOR_ADDRESS_SANITIZER)
 #define QOR_ASSERTIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QOR_ASSERTIONS 1
-#endif
 #endif
 
 #pragma GCC visibility push(hidden)

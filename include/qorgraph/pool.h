@@ -6,6 +6,12 @@
  * gives the bytes to look for: any pointer to equal bytes finds the same
  * entry. The pools own every copy; a caller holds a copy without owning it and
  * never frees or changes it. There is no lock: use the pools from one thread.
+ *
+ * Texts that the folder interns (a folded join, a folded CHR, the text of
+ * SnodeReplWithConst) are pooled with their terminating zero counted in the
+ * length: the folded "foo" + "bar" is the 7 bytes "foobar\0", found by
+ * MemPoolGet("foobar", 7), not by MemPoolGet("foobar", 6). Its REAL64
+ * records are pooled as their 12 bytes.
  */
 #ifndef QORGRAPH_POOL_H
 #define QORGRAPH_POOL_H

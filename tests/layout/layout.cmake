@@ -2,7 +2,10 @@
 # includes headers of only the folders listed for it here (by the
 # `#include "folder/..."` form; a folder's own headers and the public
 # <qorgraph/...> headers are always allowed), and the examples include none
-# of the library's folders at all.
+# of the library's folders at all. The host's own headers (<qorerr.h>,
+# <qorsrtl.h>, ... : any <qor*.h> but the public ones) are reached only from
+# host/, the one folder that says what the library imports; the stand-ins and
+# the examples, which are hosts themselves, include them freely.
 #
 #   cmake -DSOURCE=<source dir> -P layout.cmake
 
@@ -17,10 +20,20 @@ set(uses_host "")
 set(uses_util host)
 set(uses_standins "")
 set(uses_examples "")
+set(host_headers_from host standins examples)
 set(faults "")
 foreach(folder IN LISTS library_folders ITEMS examples)
   file(GLOB_RECURSE files ${SOURCE}/${folder}/*.h ${SOURCE}/${folder}/*.cpp ${SOURCE}/${folder}/*.c)
   foreach(file IN LISTS files)
+    file(RELATIVE_PATH name ${SOURCE} ${file})
+    if(NOT folder IN_LIST host_headers_from)
+      file(STRINGS ${file} host_includes REGEX "^#include <qor")
+      foreach(line IN LISTS host_includes)
+        if(NOT line MATCHES "^#include <qorgraph(/|\\.h>|\\.hpp>)")
+          string(APPEND faults "  ${name}: ${line} (the host is reached through host/)\n")
+        endif()
+      endforeach()
+    endif()
     file(STRINGS ${file} includes REGEX "^#include \"[a-z_]+/")
     foreach(line IN LISTS includes)
       string(REGEX MATCH "\"([a-z_]+)/" used "${line}")
@@ -29,7 +42,6 @@ foreach(folder IN LISTS library_folders ITEMS examples)
         continue()
       endif()
       if(NOT used IN_LIST uses_${folder})
-        file(RELATIVE_PATH name ${SOURCE} ${file})
         string(APPEND faults "  ${name}: ${line} (${folder}/ may use: ${uses_${folder}})\n")
       endif()
     endforeach()

@@ -47,6 +47,11 @@ set(HEADERS include/qorgraph.h include/qorgraph.hpp include/qorgraph/api.h
             include/qorgraph/standins/qorerr.hpp include/qorgraph/standins/qorcfe.h
             include/qorgraph/standins/qorsrtl.h)
 set(LIBRARIES qorgraph qorerr qorcfe QorSrtl)
+# Every archive carries the licence and the user's pages.
+set(DOCS share/doc/qorgraph/LICENSE share/doc/qorgraph/README.md
+         share/doc/qorgraph/docs/reference.md share/doc/qorgraph/docs/usage.md
+         share/doc/qorgraph/docs/checked.md share/doc/qorgraph/docs/cpp.md
+         share/doc/qorgraph/docs/installing.md)
 
 function(run_step name)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -92,7 +97,7 @@ if(SYSTEM STREQUAL "windows")
   set(archive ${WORK}/packages/${name}.zip)
   file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/zip)
   set(root ${WORK}/zip/${name})
-  set(files ${HEADERS} lib/qorgraph.def lib/cmake/qorgraph/qorgraphConfig.cmake
+  set(files ${HEADERS} ${DOCS} lib/qorgraph.def lib/cmake/qorgraph/qorgraphConfig.cmake
             lib/cmake/qorgraph/qorgraphConfigVersion.cmake lib/cmake/qorgraph/qorgraphTargets.cmake)
   foreach(library IN LISTS LIBRARIES)
     list(APPEND files bin/${library}.dll lib/${library}.dll.a)
@@ -106,8 +111,9 @@ endif()
 set(archive ${WORK}/packages/${name}.tar.gz)
 file(ARCHIVE_EXTRACT INPUT ${archive} DESTINATION ${WORK}/tgz)
 set(root ${WORK}/tgz/${name})
-set(files ${HEADERS} lib/pkgconfig/qorgraph.pc lib/pkgconfig/qorgraph-standins.pc
-          lib/cmake/qorgraph/qorgraphConfig.cmake bin/qorfold share/man/man1/qorfold.1)
+set(files ${HEADERS} ${DOCS} lib/pkgconfig/qorgraph.pc lib/pkgconfig/qorgraph-standins.pc
+          lib/cmake/qorgraph/qorgraphConfig.cmake bin/qorfold share/man/man1/qorfold.1
+          share/man/man3/qorgraph.3)
 foreach(library IN LISTS LIBRARIES)
   list(APPEND files lib/lib${library}.so.${VERSION} lib/lib${library}.so.${major}
                     lib/lib${library}.so)

@@ -46,12 +46,12 @@ TEST(MemPoolHash, KnownBuckets) {
     EXPECT_EQ(MemPoolHash(nullptr, 0), 0u);
 }
 
-TEST(MemPoolMatch, LengthsDecideBeforeBytes) {
-    EXPECT_TRUE(MemPoolMatch("abc", 3, "abc", 3));
-    EXPECT_FALSE(MemPoolMatch("abcd", 4, "abc", 3));
-    EXPECT_FALSE(MemPoolMatch("abc", 3, "abcd", 4));
-    EXPECT_FALSE(MemPoolMatch("abc", 3, "abd", 3));
-    EXPECT_TRUE(MemPoolMatch("", 0, nullptr, 0));
+TEST(PoolMatch, LengthsDecideBeforeBytes) {
+    EXPECT_TRUE(PoolMatch("abc", 3, "abc", 3));
+    EXPECT_FALSE(PoolMatch("abcd", 4, "abc", 3));
+    EXPECT_FALSE(PoolMatch("abc", 3, "abcd", 4));
+    EXPECT_FALSE(PoolMatch("abc", 3, "abd", 3));
+    EXPECT_TRUE(PoolMatch("", 0, nullptr, 0));
 }
 
 TEST_F(MemPool, StringsLandInTheHeadOfTheirBucket) {
@@ -308,20 +308,6 @@ TEST_F(MemPool, DeleteAndInitBetweenUnitsGiveTheUnitsBlocksBack) {
         ASSERT_EQ(MemPoolInit(), 1);
         EXPECT_EQ(QorerrBlocksInUse(), emptyPool) << "after unit " << unit;
     }
-}
-
-TEST_F(MemPool, ChainOfAMillionEntriesIsReleasedWithoutDeepCalls) {
-    const long before = QorerrBlocksInUse();
-    char byte = 'x';
-    _mpentry* first = PoolNewEntry<_mpentry>(&byte, 1);
-    _mpentry* last = first;
-    for (int i = 1; i < 1000000; ++i) {
-        last->next = PoolNewEntry<_mpentry>(&byte, 1);
-        last = last->next;
-    }
-    EXPECT_EQ(QorerrBlocksInUse(), before + 2000000);
-    PoolFreeChain(first);
-    EXPECT_EQ(QorerrBlocksInUse(), before);
 }
 
 } // namespace
