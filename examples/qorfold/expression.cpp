@@ -70,7 +70,7 @@ void ApplyAll(Parser& p, Stacks& stacks) {
 qorgraph::Node NameValue(Parser& p, std::string_view name, int line) {
     using qorgraph::NodeType;
     FrontEnd& fe = p.fe;
-    const qorgraph::Node node = PooledIdentifier(p, name, line);
+    const qorgraph::Node node = fe.graph.identifier(name, line);
     const qorgraph::Node constant = FindConstant(fe, name);
     const NodeType type = constant ? constant.type() : NodeType::Undefined;
     if (type == NodeType::Integer || type == NodeType::Boolean || type == NodeType::Nil ||
@@ -180,7 +180,7 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
                 stacks.operands.push_back(NameValue(p, name, line));
                 return;
             }
-            const qorgraph::Node nameNode = PooledIdentifier(p, name, line);
+            const qorgraph::Node nameNode = p.fe.graph.identifier(name, line);
             stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, {}, {}});
             Advance(p);
             if (IsSymbol(p, Symbol::CLOSE)) {

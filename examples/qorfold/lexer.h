@@ -24,8 +24,8 @@ enum class TokenKind {
     REAL,
     STRING,
     NAME,
-    KEYWORD, // text in lower case: the language ignores the case of words
-    PUNCT    // operators and punctuation, text as written
+    KEYWORD, // its symbol; the language ignores the case of words
+    PUNCT    // operators and punctuation: its symbol
 };
 
 // The keywords (in lower case) and the punctuation of the language. The

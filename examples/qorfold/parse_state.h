@@ -47,7 +47,6 @@ struct Parser {
     // this name (in lower case).
     std::unordered_map<std::string, int> loopVariables;
     Stacks stacks;
-    std::string name; // a name with its terminator, on its way to the pool
 };
 
 // The parser looks at one token at a time; this takes the next.
@@ -64,10 +63,9 @@ inline bool IsSymbol(const Parser& p, Symbol symbol) {
 // Takes the keyword or punctuation the grammar requires here, or fails.
 void ExpectSymbol(Parser& p, Symbol symbol);
 
-// An IDENTIFIER or a REAL literal whose name or record the interning pool
-// keeps: one copy for every use of equal bytes, as the folder keeps its
-// results, alive as long as the pool, which outlives the graph.
-qorgraph::Node PooledIdentifier(Parser& p, std::string_view name, int line);
+// A REAL literal whose record the interning pool keeps, as the folder keeps
+// its results: one record for every literal of equal value, digits and
+// decimals, alive as long as the pool, which outlives the graph.
 qorgraph::Node PooledReal(Parser& p, const REAL64& real, int line);
 
 // Literals take part in folding only once the front end sets their flag.

@@ -49,7 +49,7 @@ void RefuseConstant(const Parser& p, std::string_view name, int line, const char
 
 // An identifier that receives a value: entered in the symbol table.
 qorgraph::Node TargetName(Parser& p, std::string_view name, int line) {
-    const qorgraph::Node node = PooledIdentifier(p, name, line);
+    const qorgraph::Node node = p.fe.graph.identifier(name, line);
     p.fe.table.add(node, SymbolFlags(p, name));
     return node;
 }
@@ -229,10 +229,6 @@ void ExpectSymbol(Parser& p, Symbol symbol) {
     Advance(p);
 }
 
-qorgraph::Node PooledIdentifier(Parser& p, std::string_view name, int line) {
-    return p.fe.graph.identifier(name, line);
-}
-
 qorgraph::Node PooledReal(Parser& p, const REAL64& real, int line) {
     static_assert(sizeof(REAL64) == sizeof(double) + 2 * sizeof(int16_t),
                   "a record without padding, so that equal records are equal bytes");
@@ -260,7 +256,7 @@ uint32_t SymbolFlags(const Parser& p, std::string_view name) {
 
 // Statements up to the end of the source; a loop's body up to its `end`.
 void ParseProgram(FrontEnd& fe, const std::string& source) {
-    Parser p{fe, LexerStart(source), Token{}, {}, {}, {}};
+    Parser p{fe, LexerStart(source), Token{}, {}, {}};
     std::vector<Block> blocks{Block{{}, "", {}, {}, {}}};
     Advance(p);
     for (;;) {
