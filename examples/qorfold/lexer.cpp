@@ -62,6 +62,31 @@ constexpr SymbolChains MakeChains(Symbol from, Symbol to) {
 constexpr SymbolChains KEYWORD_CHAINS = MakeChains(FIRST_KEYWORD, LAST_KEYWORD);
 constexpr SymbolChains PUNCTUATION_CHAINS = MakeChains(FIRST_PUNCTUATION, LAST_PUNCTUATION);
 
+// Each symbol of the range is on the chain of its first byte, and no chain
+// holds a two-byte mark after a one-byte one.
+constexpr bool ChainsHoldEach(const SymbolChains& chains, Symbol from, Symbol to) {
+    for (Symbol s = from; static_cast<int>(s) <= static_cast<int>(to); s = SymbolAfter(s)) {
+        bool found = false;
+        bool shortSeen = false;
+        const auto byte = static_cast<unsigned char>(SymbolText(s)[0]);
+        for (Symbol c = chains.first[byte]; c != Symbol::NONE;
+             c = chains.next[static_cast<size_t>(c)]) {
+            const bool isShort = SymbolText(c)[1] == '\0';
+            if (shortSeen && !isShort)
+                return false;
+            shortSeen = shortSeen || isShort;
+            found = found || c == s;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(ChainsHoldEach(KEYWORD_CHAINS, FIRST_KEYWORD, LAST_KEYWORD),
+              "every keyword found by its first letter");
+static_assert(ChainsHoldEach(PUNCTUATION_CHAINS, FIRST_PUNCTUATION, LAST_PUNCTUATION),
+              "every mark found by its first byte, the longer marks first");
+
 // Character classes of the language, ASCII only: a byte from 0x80 up is in none.
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
