@@ -37,10 +37,29 @@ install(FILES include/qorgraph.h include/qorgraph.hpp DESTINATION ${CMAKE_INSTAL
   COMPONENT Development)
 install(DIRECTORY include/qorgraph DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 if(WIN32)
-  # The module-definition file names the DLL's 62 exports, for tools that
-  # make their own import library (lib /def:qorgraph.def).
-  install(FILES ${PROJECT_BINARY_DIR}/qorgraph.def DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    COMPONENT Development)
+  # The import libraries for MSVC's linker, beside mingw-w64's .dll.a files;
+  # and the module-definition file, in Microsoft's syntax, naming the DLL's
+  # 62 exports for tools that make their own import library
+  # (lib /def:qorgraph.def /machine:x86).
+  set(msvc_libraries "")
+  foreach(library qorgraph ${QOR_STANDINS})
+    get_target_property(lib ${library} QOR_MSVC_IMPORT_LIBRARY)
+    list(APPEND msvc_libraries ${lib})
+  endforeach()
+  install(FILES ${msvc_libraries} ${PROJECT_BINARY_DIR}/qorgraph.def
+    DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+endif()
+
+# A checked build for Windows (preset windows-checked) installs its DLL and
+# import libraries apart, for the release build's zip to carry beside its own
+# (cmake/QorPackage.cmake): a front end's developer puts bin/checked/qorgraph.dll
+# in the place of bin/qorgraph.dll.
+if(WIN32 AND QOR_CHECKED)
+  get_target_property(checked_lib qorgraph QOR_MSVC_IMPORT_LIBRARY)
+  install(TARGETS qorgraph
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}/checked COMPONENT Checked
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/checked COMPONENT Checked)
+  install(FILES ${checked_lib} DESTINATION ${CMAKE_INSTALL_LIBDIR}/checked COMPONENT Checked)
 endif()
 
 install(EXPORT qorgraphTargets FILE qorgraphTargets.cmake NAMESPACE qorgraph::

@@ -13,9 +13,14 @@ set(CMAKE_AR ${QOR_MINGW_TRIPLE}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${QOR_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 set(CMAKE_NM ${QOR_MINGW_TRIPLE}-nm CACHE FILEPATH "")
 set(CMAKE_OBJDUMP ${QOR_MINGW_TRIPLE}-objdump CACHE FILEPATH "")
-set(CMAKE_DLLTOOL ${QOR_MINGW_TRIPLE}-dlltool CACHE FILEPATH "")
 
-set(CMAKE_FIND_ROOT_PATH /usr/${QOR_MINGW_TRIPLE})
+# Libraries, headers and packages come from the mingw-w64 tree only, never
+# from the Linux host's /usr (its GoogleTest, its own qorgraph). A folder a
+# project names in CMAKE_PREFIX_PATH or CMAKE_FIND_ROOT_PATH (an unzipped
+# qorgraph zip) is searched as well: each becomes a root of its own, and a
+# prefix that already lies under a root is searched as it is.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH} /usr/${QOR_MINGW_TRIPLE})
+list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -188,7 +188,10 @@ void DumpValue(const _snode& node) {
 } // namespace
 
 // Writes the start mark, then every node in use (node 0 included) on a line
-// of its own. Reads the graph only.
+// of its own. Reads the graph only. What it wrote has left the C runtime's
+// buffer when it returns: a host on another C runtime (an MSVC program)
+// writes through a buffer of its own, and its later output must not pass the
+// dump in a file or a pipe.
 extern "C" QOR_API void QOR_CALL SgraphPrint(_sgraph* graph) {
     SgraphCheck(__func__, graph);
     std::printf("Start: %3ld\n", DumpLong(graph->start));
@@ -198,4 +201,5 @@ extern "C" QOR_API void QOR_CALL SgraphPrint(_sgraph* graph) {
         DumpValue(node);
         std::printf("\n");
     }
+    std::fflush(stdout);
 }

@@ -38,12 +38,14 @@ void SitemPrint(_stable* table, uint32_t index) {
 
 extern "C" {
 
+// Flushed before it returns, as the graph dump (graph/dump.cpp).
 QOR_API void QOR_CALL StablePrint(_stable* table) {
     StableCheck(__func__, table);
     if (table->start == table->count)
         std::printf("***table empty***\n");
     for (uint32_t i = table->start; i < table->count; ++i)
         SitemPrint(table, i);
+    std::fflush(stdout);
 }
 
 } // extern "C"

@@ -11,6 +11,14 @@
 
 #if defined(QOR_CHECKED) && GTEST_HAS_DEATH_TEST
 
+// A digit in the patterns: GoogleTest reads POSIX regular expressions on
+// Linux and its own simple ones on Windows, which know \d but no brackets.
+#if defined(GTEST_USES_SIMPLE_RE)
+#define QOR_DIGIT "\\d"
+#else
+#define QOR_DIGIT "[0-9]"
+#endif
+
 namespace {
 
 // A graph with room for 16 records and `integers` INTEGER nodes 1, 2, ...
@@ -27,7 +35,9 @@ char NAME_CHR[] = "CHR";
 struct Mistake {
     const char* name;
     void (*make)();
-    const char* message; // a regular expression for the line on stderr
+    // A regular expression for the line on stderr (QOR_DIGIT for a digit):
+    // the same table runs under wine (preset windows-checked).
+    const char* message;
 };
 
 const Mistake MISTAKES[] = {
@@ -253,7 +263,8 @@ const Mistake MISTAKES[] = {
          SnodeSetLeft(g, 2, 1); // stored unchecked
          SnodeAppendLeft(g, 1, 3);
      },
-     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member [12]: a cycle\n$"},
+     "^qorgraph: SnodeAppendLeft: the left chain from 1 returns to its member " QOR_DIGIT
+     ": a cycle\n$"},
     {"CloneOfAnOperatorThatIsItsOwnRightChild",
      [] {
          _sgraph* g = Integers(0);
@@ -283,7 +294,8 @@ const Mistake MISTAKES[] = {
          int status = 0;
          SnodeConst(g, first, 1, &status);
      },
-     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item [34]: a cycle\n$"},
+     "^qorgraph: SnodeConst: the left chain of items from 3 returns to item " QOR_DIGIT
+     ": a cycle\n$"},
     {"ConstantListRefoldsAnOperatorCycle",
      [] {
          _sgraph* g = Integers(1);
@@ -336,7 +348,8 @@ void PopAnEmptyStack() {
 
 TEST(CheckedBuildDeathTest, AnInvariantOfTheLibraryIsAsserted) {
     EXPECT_DEATH(PopAnEmptyStack(),
-                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:[0-9]+\\)\n$");
+                 "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:" QOR_DIGIT
+                 "+\\)\n$");
 }
 
 class CheckedBuild : public testing::TestWithParam<Mistake> {};

@@ -9,6 +9,7 @@
 #         -DARCH=x86_64|i686
 #         -DGENERATOR=Ninja -DC_COMPILER=cc [-DTOOLCHAIN=file] [-DEMULATOR=prog]
 #         [-DC_FLAGS=flags] [-DLINK_FLAGS=flags] [-DPKG_CONFIG=pkg-config]
+#         [-DCHECKED_DIR=build/windows-checked] [-DPROBE=host_packages]
 #         -DPKGCONFIG_CHECK=pkgconfig_check.cmake -DPROGRAM=prog.c -P package_check.cmake
 
 cmake_policy(VERSION 3.25)
@@ -61,12 +62,12 @@ function(run_step name)
   set(step_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Builds the consumer against the package unpacked at `cmake_dir` (the
-# directory of qorgraphConfig.cmake) and runs it from `run_dir`, beside
-# `dlls` on Windows.
-function(build_consumer label cmake_dir)
+# Builds the consumer against the unpacked package, which `setting` names
+# (-Dqorgraph_DIR=<directory of qorgraphConfig.cmake>, or the prefix in
+# -DCMAKE_PREFIX_PATH), and runs it from `run_dir`, beside `dlls` on Windows.
+function(build_consumer label setting)
   set(build ${WORK}/consumer-${label})
-  qor_consumer_configure(configure ${CONSUMER} ${build} -Dqorgraph_DIR=${cmake_dir}
+  qor_consumer_configure(configure ${CONSUMER} ${build} ${setting}
                          -DCMAKE_BUILD_TYPE=RelWithDebInfo)
   run_step("the consumer's configure (${label})" ${CMAKE_COMMAND} ${configure})
   run_step("the consumer's build (${label})" ${CMAKE_COMMAND} --build ${build})
@@ -100,10 +101,46 @@ if(SYSTEM STREQUAL "windows")
   set(files ${HEADERS} ${DOCS} lib/qorgraph.def lib/cmake/qorgraph/qorgraphConfig.cmake
             lib/cmake/qorgraph/qorgraphConfigVersion.cmake lib/cmake/qorgraph/qorgraphTargets.cmake)
   foreach(library IN LISTS LIBRARIES)
-    list(APPEND files bin/${library}.dll lib/${library}.dll.a)
+    list(APPEND files bin/${library}.dll lib/${library}.dll.a lib/${library}.lib)
   endforeach()
   expect_files(${root} FILES ${files})
-  build_consumer(zip ${root}/lib/cmake/qorgraph ${root}/bin/*.dll)
+  # The checked DLL, when the checked build named by CHECKED_DIR has been
+  # made, apart; the release DLL is this build's own.
+  file(SHA256 ${root}/bin/qorgraph.dll zipped)
+  file(SHA256 ${BUILD_DIR}/bin/qorgraph.dll built)
+  if(NOT zipped STREQUAL built)
+    message(FATAL_ERROR "the zip's bin/qorgraph.dll is not the one this build made")
+  endif()
+  if(CHECKED_DIR AND EXISTS ${CHECKED_DIR}/bin/qorgraph.dll)
+    expect_files(${root} FILES bin/checked/qorgraph.dll lib/checked/qorgraph.dll.a
+                               lib/checked/qorgraph.lib)
+    file(SHA256 ${root}/bin/checked/qorgraph.dll zipped)
+    file(SHA256 ${CHECKED_DIR}/bin/qorgraph.dll built)
+    if(NOT zipped STREQUAL built)
+      message(FATAL_ERROR "the zip's bin/checked/qorgraph.dll is not the checked build's")
+    endif()
+  else()
+    message(STATUS "no checked build in '${CHECKED_DIR}': the zip has no bin/checked")
+  endif()
+  # The one setting docs/windows.md gives a mingw-w64 consumer: the unzipped
+  # folder in CMAKE_PREFIX_PATH, under the project's toolchain file.
+  build_consumer(zip -DCMAKE_PREFIX_PATH=${root} ${root}/bin/*.dll)
+  # That setting finds the zip's package and none of the Linux host's: a
+  # package in a host prefix whose bin/ is on PATH, as /usr's is.
+  set(host ${WORK}/host-prefix)
+  file(MAKE_DIRECTORY ${host}/bin)
+  file(WRITE ${host}/lib/cmake/qorgraph_host_probe/qorgraph_host_probeConfig.cmake "")
+  set(probe ${WORK}/host-packages)
+  qor_consumer_configure(configure ${PROBE} ${probe} -DCMAKE_PREFIX_PATH=${root})
+  run_step("the host-package probe's configure"
+           ${CMAKE_COMMAND} -E env "PATH=${host}/bin:$ENV{PATH}" ${CMAKE_COMMAND} ${configure})
+  file(STRINGS ${probe}/found.txt found)
+  if(NOT "qorgraph_DIR=${root}/lib/cmake/qorgraph" IN_LIST found)
+    message(FATAL_ERROR "CMAKE_PREFIX_PATH=${root} found another qorgraph: ${found}")
+  endif()
+  if(NOT "host_package_FOUND=0" IN_LIST found)
+    message(FATAL_ERROR "the mingw-w64 consumer found a package of the Linux host's: ${found}")
+  endif()
   return()
 endif()
 
@@ -119,7 +156,7 @@ foreach(library IN LISTS LIBRARIES)
                     lib/lib${library}.so)
 endforeach()
 expect_files(${root} FILES ${files} ABSENT include/qorerr.h include/qorcfe.h include/qorsrtl.h)
-build_consumer(tgz ${root}/lib/cmake/qorgraph)
+build_consumer(tgz -Dqorgraph_DIR=${root}/lib/cmake/qorgraph)
 
 if(PKG_CONFIG)
   execute_process(COMMAND ${CMAKE_COMMAND} -DPKG_CONFIG=${PKG_CONFIG} -DCC=${C_COMPILER}
