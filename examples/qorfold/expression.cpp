@@ -21,6 +21,23 @@
 
 namespace {
 
+// Both stacks' entries are written in their slots field by field: an entry
+// made in the stack frame and copied whole would be read back before its
+// pieces are stored, and wait there for the stores the library has just
+// made into fresh memory.
+void PushOperand(Stacks& stacks, qorgraph::Node node) {
+    stacks.operands.emplace_back() = node;
+}
+
+void PushPending(Stacks& stacks, PendingKind kind, const OperatorSpelling* op, int line,
+                 qorgraph::Node name = {}) {
+    Pending& entry = stacks.pending.emplace_back();
+    entry.kind = kind;
+    entry.op = op;
+    entry.line = line;
+    entry.name = name;
+}
+
 qorgraph::Node PopOperand(Stacks& stacks) {
     const qorgraph::Node node = stacks.operands.back();
     stacks.operands.pop_back();
@@ -44,7 +61,7 @@ void Apply(Parser& p, Stacks& stacks) {
         node = p.fe.graph.binary(op, left, right);
     }
     RestoreFloatingPoint();
-    stacks.operands.push_back(node);
+    PushOperand(stacks, node);
 }
 
 // Whether the operator on top of the stack takes its operands before an
@@ -90,7 +107,7 @@ void CloseCall(Parser& p, Stacks& stacks) {
     const Pending call = stacks.pending.back();
     stacks.pending.pop_back();
     DiagnosticLine(call.line);
-    stacks.operands.push_back(p.fe.graph.function_call(call.name, call.first, call.line));
+    PushOperand(stacks, p.fe.graph.function_call(call.name, call.first, call.line));
 }
 
 // Adds the operand on top of the stack to the open call's arguments.
@@ -162,13 +179,13 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
         const int line = p.token.line;
         const OperatorSpelling* prefix = PrefixBySymbol(p.token.symbol);
         if (prefix && prefix->level >= weakest) {
-            stacks.pending.push_back(Pending{PendingKind::PREFIX, prefix, line, {}, {}, {}});
+            PushPending(stacks, PendingKind::PREFIX, prefix, line);
             weakest = prefix->level;
             Advance(p);
             continue;
         }
         if (IsSymbol(p, Symbol::OPEN)) {
-            stacks.pending.push_back(Pending{PendingKind::PAREN, nullptr, line, {}, {}, {}});
+            PushPending(stacks, PendingKind::PAREN, nullptr, line);
             weakest = Level::OR;
             Advance(p);
             continue;
@@ -177,11 +194,11 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
             const std::string_view name = p.token.spelling;
             Advance(p);
             if (!IsSymbol(p, Symbol::OPEN)) {
-                stacks.operands.push_back(NameValue(p, name, line));
+                PushOperand(stacks, NameValue(p, name, line));
                 return;
             }
             const qorgraph::Node nameNode = p.fe.graph.identifier(name, line);
-            stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, {}, {}});
+            PushPending(stacks, PendingKind::CALL, nullptr, line, nameNode);
             Advance(p);
             if (IsSymbol(p, Symbol::CLOSE)) {
                 Advance(p);
@@ -194,7 +211,7 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
         const qorgraph::Node literal = Literal(p, stacks);
         if (!literal)
             Fail(p, "an expression");
-        stacks.operands.push_back(literal);
+        PushOperand(stacks, literal);
         return;
     }
 }
@@ -214,8 +231,7 @@ qorgraph::Node ParseExpression(Parser& p) {
             if (const OperatorSpelling* binary = BinaryBySymbol(p.token.symbol)) {
                 while (AppliesBefore(stacks, binary->level))
                     Apply(p, stacks);
-                stacks.pending.push_back(
-                    Pending{PendingKind::BINARY, binary, p.token.line, {}, {}, {}});
+                PushPending(stacks, PendingKind::BINARY, binary, p.token.line);
                 weakest = binary->level == Level::POWER ? Level::PREFIX : LevelAbove(binary->level);
                 Advance(p);
                 break;
