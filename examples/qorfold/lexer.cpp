@@ -131,18 +131,18 @@ std::string EscapeText(char escape) {
 // The byte `ahead` places on, or 0 past the end (a zero byte ends no token).
 char Peek(const Lexer& lexer, size_t ahead = 0) {
     const size_t at = lexer.pos + ahead;
-    return at < lexer.source->size() ? (*lexer.source)[at] : '\0';
+    return at < lexer.source.size() ? lexer.source[at] : '\0';
 }
 
 // True once the whole source is read.
 bool AtEnd(const Lexer& lexer) {
-    return lexer.pos >= lexer.source->size();
+    return lexer.pos >= lexer.source.size();
 }
 
 // The digits of a number from `begin` on, and where they end.
 size_t DigitsEnd(const Lexer& lexer, size_t begin) {
     size_t end = begin;
-    while (end < lexer.source->size() && IsDigit((*lexer.source)[end]))
+    while (end < lexer.source.size() && IsDigit(lexer.source[end]))
         ++end;
     return end;
 }
@@ -180,7 +180,7 @@ void LexNumber(Lexer& lexer, Token& token) {
         lexer.pos = DigitsEnd(lexer, fraction);
         decimals = lexer.pos - fraction;
     }
-    const std::string_view source(*lexer.source);
+    const std::string_view source = lexer.source;
     const std::string_view number = source.substr(begin, lexer.pos - begin);
     const bool counted = Peek(lexer) == ':' && IsDigit(Peek(lexer, 1));
     if (counted)
@@ -280,7 +280,7 @@ void LexWord(Lexer& lexer, Token& token) {
     const size_t begin = lexer.pos;
     while (IsNameStart(Peek(lexer)) || IsDigit(Peek(lexer)))
         ++lexer.pos;
-    token.spelling = std::string_view(*lexer.source).substr(begin, lexer.pos - begin);
+    token.spelling = lexer.source.substr(begin, lexer.pos - begin);
     token.kind = TokenKind::NAME;
     const auto first = static_cast<unsigned char>(LowerAscii(token.spelling[0]));
     for (Symbol s = KEYWORD_CHAINS.first[first]; s != Symbol::NONE;
@@ -304,7 +304,7 @@ void LexPunctuation(Lexer& lexer, Token& token) {
         const size_t length = text[1] != '\0' ? 2 : 1;
         token.kind = TokenKind::PUNCT;
         token.symbol = s;
-        token.spelling = std::string_view(*lexer.source).substr(lexer.pos, length);
+        token.spelling = lexer.source.substr(lexer.pos, length);
         lexer.pos += length;
         return;
     }
@@ -315,7 +315,7 @@ void LexPunctuation(Lexer& lexer, Token& token) {
 } // namespace
 
 Lexer LexerStart(const std::string& source) {
-    return Lexer{&source, 0, 1};
+    return Lexer{source, 0, 1};
 }
 
 void LexerNext(Lexer& lexer, Token& token) {

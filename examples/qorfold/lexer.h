@@ -95,7 +95,7 @@ struct Token {
 };
 
 struct Lexer {
-    const std::string* source;
+    std::string_view source; // the caller's text, which outlives the lexer
     size_t pos;
     int line;
 };
