@@ -439,6 +439,7 @@ QOR_API unsigned long QOR_CALL BuildBinaryOperation(_sgraph* graph, int op, unsi
     SgraphCheck(__func__, graph);
     SnodeCheckInUse(__func__, graph, left, "left operand");
     SnodeCheckInUse(__func__, graph, right, "right operand");
+    SgraphMoveWhileSmall(graph);
     const _snode& leftNode = SnodeAt(graph, left);
     const int line = leftNode.line;
     // The folding gate: both constants, and no other flag bit in common.

@@ -163,6 +163,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned lo
     SgraphCheck(__func__, graph);
     SgraphCheckPointer(__func__, status, "status");
     SnodeCheckInUse(__func__, graph, list, "list");
+    SgraphMoveWhileSmall(graph);
     const unsigned long declaration = Snode(graph, NODE_VARDECL, line);
     SnodeAt(graph, declaration).value = SNODE_CONST_DECLARATION;
     SnodeSetLeft(graph, declaration, list);

@@ -136,6 +136,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeOptimizeCHRFunction(_sgraph* grap
                                                                    int line) {
     SgraphCheck(__func__, graph);
     SnodeCheckInUse(__func__, graph, name, "name");
+    SgraphMoveWhileSmall(graph);
     if (IntrinsicFoldsChr(__func__, graph, name, argument))
         return IntrinsicCharNode(graph, SnodeAt(graph, argument).value, line);
     const unsigned long call = Snode(graph, NODE_FUNCALL, line);

@@ -130,6 +130,7 @@ extern "C" {
 QOR_API unsigned long QOR_CALL BuildUnaryOperation(_sgraph* graph, int op, unsigned long operand) {
     SgraphCheck(__func__, graph);
     SnodeCheckInUse(__func__, graph, operand, "operand");
+    SgraphMoveWhileSmall(graph);
     const _snode& node = SnodeAt(graph, operand);
     const int line = node.line;
     // A constant exactly: the constant flag and no other bit.

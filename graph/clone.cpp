@@ -219,6 +219,7 @@ extern "C" QOR_API unsigned long QOR_CALL SgraphClone(_sgraph* source, unsigned 
     SgraphCheckPointer(__func__, target, "target graph");
     if (SGRAPH_CHECKED)
         SgraphCheckWalk(__func__, source, node, SgraphWalk::CLONE);
+    SgraphMoveWhileSmall(target);
     CloneStack stack{};
     CloneArrays arrays = CloneArraysOf(source, target);
     uint32_t left = 0;

@@ -52,126 +52,151 @@ extern "C" {
 
 QOR_API unsigned long QOR_CALL SnodeIdentifier(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_IDENTIFIER, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeInteger(_sgraph* graph, int value, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_INTEGER, value, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeBoolean(_sgraph* graph, int value, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_BOOLEAN, value, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeNil(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_NIL, 0, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeReal(_sgraph* graph, REAL64* value, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_REAL, Word(value), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeConvertedText(graph, NODE_STRING, text, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeConvertedText(graph, NODE_MACROSTRING, text, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_MACROVAR, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeArray(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_ARRAY, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeExpression(_sgraph* graph, unsigned long node, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_EXPRESSION, static_cast<intptr_t>(node), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeOperator(_sgraph* graph, int op, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_OPERATOR, op, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeFunction(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_FUNCTION, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeStaticFunction(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_STATIC_FUNCTION, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeFor(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeLoopNode(graph, NODE_FOR_ITERATION, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeWhile(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeLoopNode(graph, NODE_WHILE_ITERATION, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeClass(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_CLASS, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeStaticClass(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_STATIC_CLASS, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeBaseClass(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeNew(graph, NODE_BASE_CLASS, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeShareClass(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeNew(graph, NODE_SHARE_CLASS, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMethod(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_METHDEF, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeStaticMethod(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_STATIC_METHDEF, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeClassMethod(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_CLASS_METHDEF, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeStaticClassMethod(_sgraph* graph, const char* name, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeWithValue(graph, NODE_STATIC_CLASS_METHDEF, Word(name), line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSendVar(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeNew(graph, NODE_SENDVAR, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeSendMeth(_sgraph* graph, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeNew(graph, NODE_SENDMETH, line);
 }
 

@@ -63,6 +63,29 @@ inline void SnodeReleaseLoop(_sgraph* graph, unsigned long index) {
 // Out of line and cold: a node is taken inline, the growth is rare.
 __attribute__((noinline, cold)) void SgraphGrow(_sgraph* graph, unsigned int step);
 
+// The checked build moves the array at every call of an export that may
+// move it while it has room for at most this many records (160 KiB of
+// 40-byte records, 144 KiB of 36-byte ones), so that a pointer kept across
+// such a call is stale on the graphs a front end's unit tests build, not
+// only once a growth comes. Beyond it only the growth moves the array:
+// copying a larger array on every call would make building it quadratic.
+constexpr uint32_t SGRAPH_MOVE_BOUND = 4096;
+
+// Moves the array to a new block of the same capacity, every record copied;
+// the old block goes back to the host. The checked build's only.
+__attribute__((noinline, cold)) void SgraphMove(_sgraph* graph);
+
+// At the entry of each export that may move the array: in the checked build,
+// moves it while it is small. Empty in every other build.
+inline void SgraphMoveWhileSmall(_sgraph* graph) {
+#if defined(QOR_CHECKED)
+    if (graph->capacity <= SGRAPH_MOVE_BOUND)
+        SgraphMove(graph);
+#else
+    static_cast<void>(graph);
+#endif
+}
+
 // The next free index of `graph`, growing the array first when it is full.
 // The record is handed out as it is: the caller writes every field.
 inline unsigned long SgraphTakeIndex(_sgraph* graph) {

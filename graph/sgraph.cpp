@@ -2,6 +2,7 @@
 // the version export.
 #include "graph_internal.h"
 #include "checked.h"
+#include "registry.h"
 
 #include "host/alloc.h"
 
@@ -35,17 +36,16 @@ void SnodeZero(_sgraph* graph, uint32_t from, uint32_t to) {
     std::memset(static_cast<void*>(graph->nodes + from), 0, sizeof(_snode) * (to - from));
 }
 
-// The checked build's growth: a new block every time, whatever the host's
+// The checked build's moves: a new block every time, whatever the host's
 // allocator would do in place, so that a pointer kept across a call that
 // creates nodes points into released memory, where a memory checker sees it.
-_snode* SgraphMovedArray(_sgraph* graph, unsigned int step) {
-    const uint32_t capacity = graph->capacity;
-    const uint64_t grown = uint64_t{capacity} + step;
-    auto* moved = HostAllocArray<_snode>(grown > UINT32_MAX ? UINT64_MAX : grown);
+// The new block has room for `capacity` records; the old one's are copied.
+_snode* SgraphMovedArray(_sgraph* graph, uint64_t capacity) {
+    auto* moved = HostAllocArray<_snode>(capacity > UINT32_MAX ? UINT64_MAX : capacity);
     SgraphUnpoisonFree(graph);
-    std::memcpy(static_cast<void*>(moved), graph->nodes, sizeof(_snode) * capacity);
+    std::memcpy(static_cast<void*>(moved), graph->nodes, sizeof(_snode) * graph->capacity);
     ndbgfree(graph->nodes);
-    graph->capacity = static_cast<uint32_t>(grown);
+    graph->capacity = static_cast<uint32_t>(capacity);
     return moved;
 }
 
@@ -54,12 +54,17 @@ _snode* SgraphMovedArray(_sgraph* graph, unsigned int step) {
 void SgraphGrow(_sgraph* graph, unsigned int step) {
     const uint32_t capacity = graph->capacity;
     if (SGRAPH_CHECKED) {
-        graph->nodes = SgraphMovedArray(graph, step);
+        graph->nodes = SgraphMovedArray(graph, uint64_t{capacity} + step);
     } else {
         graph->nodes = HostGrowArray(graph->nodes, graph->capacity, step);
     }
     graph->maxindex = graph->capacity - 1;
     SnodeZero(graph, capacity, graph->capacity);
+    SgraphPoisonFree(graph);
+}
+
+void SgraphMove(_sgraph* graph) {
+    graph->nodes = SgraphMovedArray(graph, graph->capacity);
     SgraphPoisonFree(graph);
 }
 
@@ -87,11 +92,13 @@ QOR_API _sgraph* QOR_CALL Sgraph(unsigned int capacity) {
     SnodeClear(SnodeAt(graph, 0), NODE_UNDEFINED, 0);
     SgraphPoisonFree(graph);
     graph->pragmas = PragmaVectorNew(SGRAPH_PRAGMA_CAPACITY);
+    SgraphRegistryCreated(graph);
     return graph;
 }
 
 QOR_API unsigned long QOR_CALL Snode(_sgraph* graph, int type, int line) {
     SgraphCheck(__func__, graph);
+    SgraphMoveWhileSmall(graph);
     return SnodeNew(graph, type, line);
 }
 
@@ -113,10 +120,12 @@ QOR_API void QOR_CALL SgraphReset(_sgraph* graph) {
     graph->count = 1;
     SgraphAnnotate(graph, count, graph->count);
     PragmaVectorReset(graph->pragmas);
+    SgraphRegistryReset(graph);
 }
 
 QOR_API void QOR_CALL SgraphDelete(_sgraph* graph) {
     SgraphCheck(__func__, graph);
+    SgraphRegistryDeleted(graph);
     SgraphReleaseLoops(graph);
     PragmaVectorDelete(graph->pragmas);
     SgraphUnpoisonFree(graph);

@@ -30,6 +30,9 @@ QOR_API _stable* QOR_CALL Stable(unsigned int size, _sgraph* graph) {
 // Grows before the last slot is filled, as the graph does with its nodes.
 QOR_API void QOR_CALL Sitem(_stable* table, unsigned long node, unsigned long flags) {
     SgraphCheckPointer(__func__, table, "table");
+    StableCheckCurrent(__func__, table);
+    if (SGRAPH_CHECKED && table->count <= table->start)
+        StableRegistryFilled(table);
     // Growth keeps a slot beyond the last item: the count never passes the
     // last index, and that index is the capacity's last slot.
     QOR_ASSERT(table->count <= table->maxindex && table->maxindex == table->capacity - 1);
@@ -43,6 +46,7 @@ QOR_API void QOR_CALL Sitem(_stable* table, unsigned long node, unsigned long fl
 // The array is kept for the next unit; the nodes keep their marks.
 QOR_API void QOR_CALL StableReset(_stable* table) {
     SgraphCheckPointer(__func__, table, "table");
+    StableRegistryEmptied(table);
     table->start = 1;
     table->count = 1;
 }
@@ -50,6 +54,7 @@ QOR_API void QOR_CALL StableReset(_stable* table) {
 // The graph belongs to the front end and is left alone.
 QOR_API void QOR_CALL StableDelete(_stable* table) {
     SgraphCheckPointer(__func__, table, "table");
+    StableRegistryEmptied(table);
     ndbgfree(table->items);
     ndbgfree(table);
 }

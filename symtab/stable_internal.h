@@ -8,6 +8,7 @@
 
 #include "graph/graph_internal.h"
 #include "graph/checked.h"
+#include "graph/registry.h"
 
 #include <cstdint>
 
@@ -34,12 +35,27 @@ inline bool SnodeIsNamedAlias(_sgraph* graph, uint32_t index) {
     return node.type == NODE_ALIAS && SnodeAt(graph, node.right).type == NODE_IDENTIFIER;
 }
 
+// The checked build's look at a table that holds items before export `where`
+// uses it: its items name nodes of its graph's current unit, not of one
+// before the graph's last reset or of a graph since deleted.
+inline void StableCheckCurrent(const char* where, const _stable* table) {
+    if (!SGRAPH_CHECKED || table->count <= table->start)
+        return;
+    const StableStanding standing = StableRegistryStanding(table);
+    if (standing == StableStanding::FROM_BEFORE_RESET)
+        QorFail(where, "table holds items from before its graph's last reset");
+    if (standing == StableStanding::FROM_DELETED_GRAPH)
+        QorFail(where, "table holds items of a graph since deleted");
+}
+
 // The checked build's look at table `table` before export `where` follows
-// its graph: the table and its graph exist.
+// its graph: the table and its graph exist, and its items are of the graph's
+// current unit.
 inline void StableCheck(const char* where, const _stable* table) {
     SgraphCheckPointer(where, table, "table");
     if (table->count > table->start)
         SgraphCheckPointer(where, table->graph, "table's graph");
+    StableCheckCurrent(where, table);
 }
 
 // The checked build's look at item `index` before export `where` reads its

@@ -46,6 +46,7 @@ extern "C" {
 QOR_API void QOR_CALL StableMark(_stable* table, unsigned long node) {
     SgraphCheckPointer(__func__, table, "table");
     SgraphCheckPointer(__func__, table->graph, "table's graph");
+    StableCheckCurrent(__func__, table);
     SnodeCheckInUse(__func__, table->graph, node, "node");
     StableCheckName(__func__, table->graph, static_cast<uint32_t>(node), "node");
     const char* name = SnodeName(table->graph, static_cast<uint32_t>(node));

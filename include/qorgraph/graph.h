@@ -174,7 +174,11 @@ static inline void SnodeMarkConstant(_sgraph* graph, unsigned long node) {
 
 /* The node type code of node `node`, read now. */
 static inline NODETYPE SnodeTypeOf(const _sgraph* graph, unsigned long node) {
+#ifdef __cplusplus
+    return static_cast<NODETYPE>(graph->nodes[node].type);
+#else
     return (NODETYPE)graph->nodes[node].type;
+#endif
 }
 
 /* The value word of node `node`, read now. */

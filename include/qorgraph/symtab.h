@@ -3,7 +3,11 @@
  *
  * A symbol table is a growable list of (node, flags) items over one graph.
  * It names nodes only by index, so it stays valid when the graph's array
- * moves; it must not be used after its graph has been reset or deleted.
+ * moves; while it holds items added before its graph's last reset, or
+ * before its graph was deleted, it must not be used (StableReset empties it
+ * for the next unit, before or after the graph's reset). The checked build
+ * reports such a use at the export: "table holds items from before its
+ * graph's last reset" or "table holds items of a graph since deleted".
  * The caller owns the table (Stable to StableDelete); the table does not own
  * the graph.
  */
@@ -47,7 +51,14 @@ QOR_API void QOR_CALL StableDelete(_stable* table);
 
 /* Marks the items whose name equals the name of IDENTIFIER `node` (ASCII
    letters compared without case), and every ALIAS item whose right child is
-   not an IDENTIFIER. Marking sets SITEM_MARKED and the node's SNODE_MARKED. */
+   not an IDENTIFIER. Marking sets SITEM_MARKED and the node's SNODE_MARKED.
+   `node` and every item's node must be nodes in use whose value word is a
+   name, not null: a node of a type that carries a name (IDENTIFIER, ARRAY,
+   FUNCTION, CLASS, METHOD, ... but not STRING or MACROSTRING), or an ALIAS,
+   whose right child, when it is an IDENTIFIER, is read for the name. Any
+   other item (an INTEGER, a literal text, a free index) is outside the
+   contract: a Release build reads its value word as a name's address and may
+   crash; the checked build reports it. */
 QOR_API void QOR_CALL StableMark(_stable* table, unsigned long node);
 
 /* Marks every item. */

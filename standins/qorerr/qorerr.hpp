@@ -3,9 +3,11 @@
  * (C++17, header-only), for programs that use the stand-ins.
  *
  * A WarningScope routes every Zm4Warning of its lifetime to its callable,
- * through QorerrSetWarningHandler. Scopes nest: the inner one has the
- * warnings until it ends, then the outer one has them again; when the last
- * ends, the stand-in's default printing is back. The callable is called from
+ * through QorerrSetWarningHandler. The latest scope alive has the warnings:
+ * scopes may end in any order, and a scope that ends leaves the others as
+ * they were (one made inside another and ended after it, or a scope moved
+ * into a container, is never called after its end). When the last ends, the
+ * stand-in's default printing is back. The callable is called from
  * inside the library and must not throw (the program terminates if it does).
  */
 #ifndef QORERR_HPP
@@ -32,31 +34,41 @@ struct Warning {
 class WarningScope {
   public:
     explicit WarningScope(std::function<void(const Warning&)> handler) noexcept
-        : handler_(std::move(handler)), outer_(std::exchange(Current(), this)) {
+        : handler_(std::move(handler)), outer_(std::exchange(Latest(), this)) {
+        if (outer_ != nullptr)
+            outer_->inner_ = this;
         QorerrSetWarningHandler(&WarningScope::Forward);
     }
+    // Unlinks the scope wherever it stands among the scopes alive.
     ~WarningScope() {
-        Current() = outer_;
-        QorerrSetWarningHandler(outer_ != nullptr ? &WarningScope::Forward : nullptr);
+        if (inner_ != nullptr)
+            inner_->outer_ = outer_;
+        else
+            Latest() = outer_;
+        if (outer_ != nullptr)
+            outer_->inner_ = inner_;
+        QorerrSetWarningHandler(Latest() != nullptr ? &WarningScope::Forward : nullptr);
     }
     WarningScope(const WarningScope&) = delete;
     WarningScope& operator=(const WarningScope&) = delete;
 
   private:
-    // The innermost scope alive, one for the process (one thread at a time).
-    static WarningScope*& Current() noexcept {
-        static WarningScope* current = nullptr;
-        return current;
+    // The latest scope alive, one for the process (one thread at a time);
+    // the scopes alive are linked from it through outer_.
+    static WarningScope*& Latest() noexcept {
+        static WarningScope* latest = nullptr;
+        return latest;
     }
     static void QORERR_CALL Forward(int code, char* text1, int line, char* text2,
                                     int extra) noexcept {
-        WarningScope* scope = Current();
+        WarningScope* scope = Latest();
         if (scope != nullptr && scope->handler_)
             scope->handler_(Warning{code, text1, line, text2, extra});
     }
 
     std::function<void(const Warning&)> handler_;
-    WarningScope* outer_;
+    WarningScope* outer_;           // the scope made before this one, still alive
+    WarningScope* inner_ = nullptr; // the one made after it, still alive
 };
 
 } // namespace qorgraph

@@ -308,6 +308,68 @@ const Mistake MISTAKES[] = {
      },
      "^qorgraph: SnodeConst: the right link of node 2 leads back to node 2: a cycle\n$"},
 
+    // ---- tables used after their graph's reset or deletion ----
+    // The index an item names is reused by the next unit: as another type, as
+    // the same type, or not yet at all.
+    {"MarkAfterTheResetReusedTheIndexAsAnInteger",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         SnodeInteger(g, 1, 1);
+         StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+     },
+     "^qorgraph: StableMark: table holds items from before its graph's last reset\n$"},
+    {"MarkAfterTheResetReusedTheIndexAsAnIdentifier",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+     },
+     "^qorgraph: StableMark: table holds items from before its graph's last reset\n$"},
+    {"MarkAllAfterAResetWithoutNodes",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphReset(g);
+         StableMarkAll(table);
+     },
+     "^qorgraph: StableMarkAll: table holds items from before its graph's last reset\n$"},
+    {"ItemAddedToATableOfTheLastUnit",
+     [] {
+         _sgraph* g = Integers(1);
+         _stable* table = Stable(8, g);
+         Sitem(table, 1, 0);
+         SgraphReset(g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+     },
+     "^qorgraph: Sitem: table holds items from before its graph's last reset\n$"},
+    {"PrintAfterTheGraphWasDeleted",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphDelete(g);
+         StablePrint(table);
+     },
+     "^qorgraph: StablePrint: table holds items of a graph since deleted\n$"},
+    // The new graph takes the deleted one's record (the host's allocator
+    // usually hands the same block back; the report is the same when not).
+    {"MarkAllWhenANewGraphTookTheDeletedOnesAddress",
+     [] {
+         _sgraph* g = Integers(0);
+         _stable* table = Stable(8, g);
+         Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+         SgraphDelete(g);
+         table->graph = Integers(1);
+         StableMarkAllNotLexicalScoped(table);
+     },
+     "^qorgraph: StableMarkAllNotLexicalScoped: table holds items of a graph since deleted\n$"},
+
     // ---- the node kind a call requires ----
     {"MarkByAnInteger",
      [] {
@@ -350,6 +412,25 @@ TEST(CheckedBuildDeathTest, AnInvariantOfTheLibraryIsAsserted) {
     EXPECT_DEATH(PopAnEmptyStack(),
                  "^qorgraph: assertion failed: stack.size != 0 \\(.*util/stack.h:" QOR_DIGIT
                  "+\\)\n$");
+}
+
+// A table that holds no item of an earlier unit is valid, whichever was reset
+// first, the table or its graph, and a table filled again after both is too.
+TEST(CheckedBuildTables, OnlyItemsOfAnEarlierUnitAreReported) {
+    _sgraph* g = Integers(0);
+    _stable* table = Stable(8, g);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableReset(table);
+    SgraphReset(g);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableMark(table, SnodeIdentifier(g, NAME_X, 1));
+    SgraphReset(g);
+    StableReset(table);
+    Sitem(table, SnodeIdentifier(g, NAME_X, 1), 0);
+    StableMarkAll(table);
+    EXPECT_NE(g->nodes[1].flags & SNODE_MARKED, 0u);
+    StableDelete(table);
+    SgraphDelete(g);
 }
 
 class CheckedBuild : public testing::TestWithParam<Mistake> {};

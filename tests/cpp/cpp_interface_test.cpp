@@ -10,13 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 using qorgraph::caller_keeps;
+using qorgraph::ConstNode;
 using qorgraph::Graph;
 using qorgraph::Node;
 using qorgraph::NodeType;
@@ -40,6 +45,18 @@ static_assert(!std::is_convertible_v<qorgraph::KeptText, qorgraph::KeptBuffer>);
 static_assert(noexcept(std::declval<Graph&>().binary(Op::Add, Node{}, Node{})));
 static_assert(noexcept(std::declval<Node&>().set_next(Node{})));
 
+// A const Graph hands out handles that only read.
+static_assert(std::is_same_v<decltype(std::declval<const Graph&>().node(1)), ConstNode>);
+static_assert(std::is_same_v<decltype(std::declval<Graph&>().node(1)), Node>);
+static_assert(std::is_convertible_v<Node, ConstNode> && !std::is_convertible_v<ConstNode, Node>);
+template <typename H, typename = void>
+struct Writes : std::false_type {};
+template <typename H>
+struct Writes<H, std::void_t<decltype(std::declval<H>().set_flags(0))>> : std::true_type {};
+static_assert(Writes<Node>::value && !Writes<ConstNode>::value);
+static_assert(std::is_same_v<decltype(std::declval<ConstNode>().left()), ConstNode>);
+static_assert(std::is_same_v<decltype(std::declval<ConstNode>().loop()), const _siter*>);
+
 // Nodes reachable from `first` along next, as range-for walks them.
 std::vector<uint32_t> ChainOf(const Node& first) {
     std::vector<uint32_t> seen;
@@ -59,16 +76,17 @@ TEST(CppPools, AScopeDeletesOnlyThePoolItsInitCreated) {
     {
         PoolScope outer;
         ASSERT_TRUE(outer.created());
-        const char* kept = qorgraph::pool::intern("kept");
+        const std::string_view kept = qorgraph::pool::intern(std::string_view("ke\0pt", 5));
+        EXPECT_EQ(kept, std::string_view("ke\0pt", 5)); // the length is kept, NULs and all
         {
             PoolScope inner;
             EXPECT_FALSE(inner.created());
         }
         // The inner scope left the pool alone: the copy is still found.
-        EXPECT_EQ(qorgraph::pool::find("kept"), kept);
+        EXPECT_EQ(qorgraph::pool::find(std::string_view("ke\0pt", 5)).data(), kept.data());
     }
     // Before any Init a lookup answers null: the outer scope deleted the pool.
-    EXPECT_EQ(qorgraph::pool::find("kept"), nullptr);
+    EXPECT_EQ(qorgraph::pool::find(std::string_view("ke\0pt", 5)).data(), nullptr);
 
     {
         qorgraph::KeyedPoolScope keyed;
@@ -81,7 +99,10 @@ TEST(CppPools, AScopeDeletesOnlyThePoolItsInitCreated) {
         }
         const qorgraph::keyed::Hit hit = qorgraph::keyed::find(std::string_view("k\0y", 3));
         ASSERT_TRUE(hit);
-        EXPECT_EQ(hit.value, reinterpret_cast<uintptr_t>(&payload));
+        // One value type both ways: the pointer given is the pointer found.
+        static_assert(std::is_same_v<decltype(hit.value), void*>);
+        EXPECT_EQ(hit.value, &payload);
+        EXPECT_EQ(hit.copy, std::string_view("k\0y", 3));
         EXPECT_FALSE(qorgraph::keyed::find("k"));
     }
     EXPECT_FALSE(qorgraph::keyed::find(std::string_view("k\0y", 3)));
@@ -353,6 +374,130 @@ TEST(CppRanges, ALoopBodyMayGrowTheGraph) {
     EXPECT_EQ(flags.back(), static_cast<uint32_t>(MEMBERS - 1));
 }
 
+// The copies a graph owns (texts and records given as std::string_view and
+// const REAL64&) stay alive for a clone in another graph whatever becomes of
+// the source: deleted, reset, or itself cloned from. Under AddressSanitizer a
+// read of a released copy is reported.
+TEST(CppLifetimes, AClonedCopyOutlivesItsSource) {
+    enum class Fate { DELETED, RESET, MOVED_OVER };
+    for (const Fate fate : {Fate::DELETED, Fate::RESET, Fate::MOVED_OVER}) {
+        Graph target;
+        Node copy;
+        {
+            Graph source;
+            const Node sum = source.operator_node(Op::Add, 1);
+            sum.set_left_right(source.identifier(std::string("left name"), 1),
+                               source.real(REAL64{2.5, 1, 1}, 1));
+            // A clone of a clone: the middle graph holds the source's copies too.
+            Graph middle;
+            const Node between = middle.clone(sum);
+            copy = target.clone(between);
+            if (fate == Fate::RESET) {
+                source.reset();
+                middle.reset();
+                source.identifier(std::string(64, 'x'), 2); // new copies in the source's store
+            }
+            if (fate == Fate::MOVED_OVER)
+                source = Graph();
+        }
+        ASSERT_EQ(copy.type(), NodeType::Operator);
+        EXPECT_STREQ(copy.left().text(), "left name");
+        const double value = copy.right().real()->value;
+        EXPECT_EQ(value, 2.5);
+        // The target's own reset lets go of the borrowed copies.
+        target.reset();
+        EXPECT_EQ(target.count(), 1u);
+    }
+}
+
+// Handles as keys: equal, ordered and hashed by graph and index; a Node and
+// the ConstNode of the same node are alike.
+TEST(CppHandles, HandlesAreKeysAndKnowTheirGraph) {
+    Graph graph;
+    Graph other;
+    const Node a = graph.integer(1, 1);
+    const Node b = graph.integer(2, 1);
+    const Node c = other.integer(3, 1);
+    EXPECT_EQ(a.graph(), graph.c_graph());
+    EXPECT_EQ(c.graph(), other.c_graph());
+    EXPECT_EQ(Node{}.graph(), nullptr);
+    EXPECT_TRUE(a < b && !(b < a) && a <= a && b >= a && b > a);
+    EXPECT_TRUE((a < c) != (c < a)); // graphs are ordered too
+    const ConstNode view = a;
+    EXPECT_EQ(view, a);
+    EXPECT_EQ(std::hash<ConstNode>()(view), std::hash<Node>()(a));
+
+    std::unordered_set<Node> seen{a, b, c, a};
+    EXPECT_EQ(seen.size(), 3u);
+    std::map<Node, int> values{{b, 2}, {a, 1}};
+    EXPECT_EQ(values.begin()->first, a);
+    EXPECT_EQ(values.at(b), 2);
+}
+
+// The graph's nodes as a range: those in use when the loop starts; a const
+// Graph walks them with handles that only read.
+TEST(CppRanges, AGraphsNodesWithoutThoseAddedDuringTheWalk) {
+    Graph graph(2);
+    for (int i = 1; i <= 4; ++i)
+        graph.integer(i * 10, i);
+    std::vector<int> lines;
+    for (const Node node : graph.nodes()) {
+        lines.push_back(node.line());
+        graph.nil(9); // not visited
+    }
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(graph.count(), 9u);
+
+    const Graph& view = graph;
+    EXPECT_EQ(view.nodes().size(), 8u);
+    const auto nils = std::count_if(view.nodes().begin(), view.nodes().end(),
+                                    [](ConstNode node) { return node.type() == NodeType::Nil; });
+    EXPECT_EQ(nils, 4);
+    int visited = 0;
+    view.for_each_node([&](ConstNode node) { visited += node.index() != 0; });
+    EXPECT_EQ(visited, 8);
+    EXPECT_EQ(view.node(1).integer(), 10);
+}
+
+// Ranges of an empty handle are empty, whether it has a graph or none.
+TEST(CppRanges, EmptyHandlesHaveEmptyRanges) {
+    Graph graph;
+    for (const Node node : {Node{}, graph.node(0)}) {
+        EXPECT_EQ(ChildrenOf(node), std::vector<uint32_t>{});
+        EXPECT_EQ(ChainOf(node), std::vector<uint32_t>{});
+        const ConstNode view = node;
+        EXPECT_EQ(view.children().begin(), view.children().end());
+        EXPECT_EQ(view.chain().begin(), view.chain().end());
+    }
+}
+
+// Scopes may end in any order: the latest one alive has the warnings, and a
+// scope that ended is never called.
+TEST(CppHandles, WarningScopesEndInAnyOrder) {
+    PoolScope pool;
+    Graph graph;
+    std::vector<char> calls;
+    const auto fault = [&] {
+        graph.binary(Op::Divide, graph.integer(1, 1).constant(), graph.integer(0, 1).constant());
+    };
+    auto first = std::make_unique<qorgraph::WarningScope>(
+        [&](const qorgraph::Warning&) { calls.push_back('1'); });
+    auto second = std::make_unique<qorgraph::WarningScope>(
+        [&](const qorgraph::Warning&) { calls.push_back('2'); });
+    auto third = std::make_unique<qorgraph::WarningScope>(
+        [&](const qorgraph::Warning&) { calls.push_back('3'); });
+    fault();
+    second.reset(); // out of order: the third still has the warnings
+    fault();
+    third.reset(); // now the first, skipping the ended second
+    fault();
+    first.reset();
+    testing::internal::CaptureStderr(); // the stand-in's own printing is back
+    fault();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(calls, (std::vector<char>{'3', '3', '1'}));
+}
+
 TEST(CppRefusals, RefusedLinksAnswerEmptyHandles) {
     Graph graph(4);
     const Node a = graph.identifier("a", 1);
@@ -379,6 +524,76 @@ TEST(CppInterface, VersionAndNames) {
 }
 
 #if QORGRAPH_HPP_CHECKS
+// Typed readers on nodes whose value word holds something else, each a line
+// naming the reader and the node's type; the fold that makes a REAL of two
+// INTEGERs first.
+struct Misread {
+    const char* name;
+    void (*read)(Graph& graph);
+    const char* message;
+};
+const Misread MISREADS[] = {
+    {"IntegerOfAFoldedReal",
+     [](Graph& graph) {
+         PoolScope pool;
+         const Node product = graph.binary(Op::Multiply, graph.integer(6, 1).constant(),
+                                           graph.integer(8, 1).constant());
+         (void)product.integer();
+     },
+     "^qorgraph.hpp: Node::integer: node 3 is of type REAL\n$"},
+    {"TextOfAnInteger", [](Graph& graph) { (void)graph.integer(1, 1).text(); },
+     "^qorgraph.hpp: Node::text: node 1 is of type INTEGER\n$"},
+    {"RealOfAName", [](Graph& graph) { (void)graph.identifier("x", 1).real(); },
+     "^qorgraph.hpp: Node::real: node 1 is of type IDENTIFIER\n$"},
+    {"TruthOfAnInteger", [](Graph& graph) { (void)graph.integer(1, 1).truth(); },
+     "^qorgraph.hpp: Node::truth: node 1 is of type INTEGER\n$"},
+    {"OpOfAnInteger", [](Graph& graph) { (void)graph.integer(1, 1).op(); },
+     "^qorgraph.hpp: Node::op: node 1 is of type INTEGER\n$"},
+    {"ExpressionOfAName", [](Graph& graph) { (void)graph.identifier("x", 1).expression(); },
+     "^qorgraph.hpp: Node::expression: node 1 is of type IDENTIFIER\n$"},
+    {"LoopOfAFunction", [](Graph& graph) { (void)graph.function("f", 1).loop(); },
+     "^qorgraph.hpp: Node::loop: node 1 is of type FUNCTION\n$"},
+    {"LoopThroughAConstGraph",
+     [](Graph& graph) {
+         graph.nil(1);
+         (void)static_cast<const Graph&>(graph).node(1).loop();
+     },
+     "^qorgraph.hpp: Node::loop: node 1 is of type NIL\n$"},
+};
+
+class CppChecksTypedDeathTest : public testing::TestWithParam<Misread> {};
+
+TEST_P(CppChecksTypedDeathTest, AReaderOfAnotherTypeIsReported) {
+    EXPECT_DEATH(
+        {
+            Graph graph;
+            GetParam().read(graph);
+        },
+        GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Misreads, CppChecksTypedDeathTest, testing::ValuesIn(MISREADS),
+                         [](const testing::TestParamInfo<Misread>& misread) {
+                             return std::string(misread.param.name);
+                         });
+
+// A handle of a deleted graph is told from a reset one, also when a new graph
+// took the deleted one's record (the host's allocator usually hands it back).
+TEST(CppChecksDeathTest, AHandleOfADeletedGraphIsReportedAsSuch) {
+    EXPECT_DEATH(
+        {
+            Node old;
+            {
+                Graph gone;
+                old = gone.integer(1, 1);
+            }
+            Graph next;
+            next.integer(2, 1);
+            (void)old.type();
+        },
+        "^qorgraph.hpp: Node::type: a node of a deleted graph\n$");
+}
+
 TEST(CppChecksDeathTest, TheWrongOrdersAreReported) {
     EXPECT_DEATH(
         {

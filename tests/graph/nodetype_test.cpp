@@ -1,6 +1,7 @@
 #include "graph/nodetype.h"
 
 #include <qorgraph.h>
+#include <qorgraph.hpp>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,32 @@ TEST(NodeTypeValueWords, EachTypeSaysWhatItsValueWordHolds) {
     }
     for (unsigned code = NODETYPE_COUNT; code <= 255; ++code)
         EXPECT_EQ(NodeValueWord(code), ValueWord::NONE) << "code " << code;
+}
+
+// The C++ header says what each type's value word holds, for its typed
+// readers; it must say what the library's table says.
+TEST(NodeTypeValueWords, TheCppHeaderAgrees) {
+    constexpr struct {
+        ValueWord word;
+        qorgraph::ValueKind kind;
+    } SAME[] = {
+        {ValueWord::NONE, qorgraph::ValueKind::None},
+        {ValueWord::NUMBER, qorgraph::ValueKind::Number},
+        {ValueWord::TEXT, qorgraph::ValueKind::Text},
+        {ValueWord::REAL, qorgraph::ValueKind::Real},
+        {ValueWord::NODE_INDEX, qorgraph::ValueKind::Node},
+        {ValueWord::LOOP, qorgraph::ValueKind::Loop},
+    };
+    for (unsigned type = 0; type < NODETYPE_COUNT; ++type) {
+        const qorgraph::ValueKind kind =
+            qorgraph::value_kind(static_cast<qorgraph::NodeType>(type));
+        bool found = false;
+        for (const auto& same : SAME)
+            found = found || (same.word == NodeValueWord(type) && same.kind == kind);
+        EXPECT_TRUE(found) << NodeTypeDisplayName(type);
+    }
+    EXPECT_EQ(qorgraph::value_kind(static_cast<qorgraph::NodeType>(NODETYPE_COUNT)),
+              qorgraph::ValueKind::None);
 }
 
 } // namespace

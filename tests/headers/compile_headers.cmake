@@ -3,7 +3,8 @@
 # typedef or macro defined in two headers, a header that leans on another
 # being included first), and all of them forwards and backwards. Each source
 # is compiled as C99 and C11 with -pedantic-errors and as C++17, warnings as
-# errors, syntax only. Then CALLS, a C++ source, must compile: the read-only
+# errors, syntax only. Each part of qorgraph.hpp is compiled alone as C++17.
+# Then CALLS, a C++ source, must compile: the read-only
 # arguments take const pointers and string literals.
 #
 #   cmake -DCC=cc -DCXX=c++ [-DFLAGS=-m32] -DINCLUDES=dir,dir -DCALLS=file.cpp
@@ -14,10 +15,15 @@ cmake_policy(VERSION 3.25)
 # The C++ headers (qorgraph.hpp, qorerr.hpp) are left out on purpose: they are
 # C++17 and not C, the one exception to "the public headers are plain C".
 # tests/cpp compiles them as C++17 and C++20 under GCC and Clang instead.
+# Here the parts of qorgraph.hpp are each compiled alone and twice as C++17:
+# each includes what it uses.
+set(CXX_PARTS checks codes kept core node pool graph symtab)
 set(HEADERS qorgraph.h qorerr.h qorcfe.h qorgraph/api.h qorgraph/graph.h qorgraph/fold.h
             qorgraph/symtab.h qorgraph/pool.h)
 set(C_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wstrict-prototypes -Wundef)
-set(CXX_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wundef)
+# -Wold-style-cast: the headers' inline helpers are clean in a C++ unit that
+# asks for it (clang flags a C cast in a header, GCC only in the unit).
+set(CXX_WARNINGS -Wall -Wextra -Werror -pedantic-errors -Wundef -Wold-style-cast)
 
 separate_arguments(extra UNIX_COMMAND "${FLAGS}")
 set(include_flags "")
@@ -73,10 +79,21 @@ set(reversed ${HEADERS})
 list(REVERSE reversed)
 add_unit(all_backward ${reversed})
 
+set(parts "")
+foreach(part IN LISTS CXX_PARTS)
+  set(header qorgraph/cpp/${part}.hpp)
+  file(WRITE ${WORK}/part_${part}.cpp
+       "#include <${header}>\n#include <${header}>\nint qor_header_unit();\nint qor_header_unit() { return 0; }\n")
+  list(APPEND parts part_${part})
+endforeach()
+
 list(LENGTH units count)
 foreach(unit IN LISTS units)
   compile_unit(${CC} ${WORK}/${unit}.c -std=c99 ${C_WARNINGS})
   compile_unit(${CC} ${WORK}/${unit}.c -std=c11 ${C_WARNINGS})
+  compile_unit(${CXX} ${WORK}/${unit}.cpp -std=c++17 ${CXX_WARNINGS})
+endforeach()
+foreach(unit IN LISTS parts)
   compile_unit(${CXX} ${WORK}/${unit}.cpp -std=c++17 ${CXX_WARNINGS})
 endforeach()
 compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS})
@@ -84,5 +101,6 @@ compile_unit(${CXX} ${CALLS} -std=c++17 ${CXX_WARNINGS})
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} header compilations failed")
 endif()
-math(EXPR compiled "${count} * 3 + 1")
+list(LENGTH parts part_count)
+math(EXPR compiled "${count} * 3 + ${part_count} + 1")
 message(STATUS "${compiled} compilations of the headers passed")

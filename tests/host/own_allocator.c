@@ -31,8 +31,10 @@ int main(void) {
     printf("own allocator: %ld mallocs, %ld reallocs, %ld frees (loop node %lu)\n", mallocs,
            reallocs, frees, loop);
 #if defined(QOR_CHECKED)
-    /* The checked build moves the array on every growth: a new block, the old one freed. */
-    return mallocs == 4 && reallocs == 0 && frees == 4 ? 0 : 1;
+    /* The checked build moves the small array at the call and again on the growth (a
+       new block each time, the old one freed), and registers the graph in a table of
+       its own, released with the last graph. */
+    return mallocs == 6 && reallocs == 0 && frees == 6 ? 0 : 1;
 #else
     return mallocs == 3 && reallocs == 1 && frees == 3 ? 0 : 1;
 #endif

@@ -6,7 +6,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFI
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "install failed")
 endif()
-foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorgraph/standins/qorerr.h
+foreach(file include/qorgraph.h include/qorgraph/graph.h include/qorgraph.hpp
+             include/qorgraph/cpp/graph.hpp include/qorgraph/standins/qorerr.h
              include/qorgraph/standins/qorcfe.h include/qorgraph/standins/qorsrtl.h
              lib/cmake/qorgraph/qorgraphConfig.cmake lib/pkgconfig/qorgraph.pc
              lib/pkgconfig/qorgraph-standins.pc)

@@ -47,6 +47,9 @@ set(HEADERS include/qorgraph.h include/qorgraph.hpp include/qorgraph/api.h
             include/qorgraph/pool.h include/qorgraph/standins/qorerr.h
             include/qorgraph/standins/qorerr.hpp include/qorgraph/standins/qorcfe.h
             include/qorgraph/standins/qorsrtl.h)
+foreach(part checks codes kept core node pool graph symtab)
+  list(APPEND HEADERS include/qorgraph/cpp/${part}.hpp)
+endforeach()
 set(LIBRARIES qorgraph qorerr qorcfe QorSrtl)
 # Every archive carries the licence and the user's pages.
 set(DOCS share/doc/qorgraph/LICENSE share/doc/qorgraph/README.md
