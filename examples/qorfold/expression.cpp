@@ -21,34 +21,21 @@
 
 namespace {
 
-enum class PendingKind {
-    PREFIX, // a prefix operator waiting for its operand
-    BINARY, // a binary operator waiting for its right operand
-    PAREN,  // an open parenthesis
-    CALL    // an open call: its name node and the arguments so far
-};
+// Both stacks' entries are written in their slots field by field: an entry
+// made in the stack frame and copied whole would be read back before its
+// pieces are stored, and wait there for the stores the library has just
+// made into fresh memory.
+void PushOperand(Stacks& stacks, qorgraph::Node node) {
+    stacks.operands.emplace_back() = node;
+}
 
-struct Pending {
-    PendingKind kind;
-    const OperatorSpelling* op; // PREFIX, BINARY
-    int line;                   // of the operator, the parenthesis or the call's name
-    qorgraph::Node name;        // CALL: the IDENTIFIER of the called name
-    qorgraph::Node first;       // CALL: the first argument, empty while none
-    qorgraph::Node last;        // CALL: the latest argument
-};
-
-// Handles, not addresses: every one reads the graph's current array, so a
-// fold that grows the graph leaves them good.
-struct Stacks {
-    std::vector<qorgraph::Node> operands;
-    std::vector<Pending> pending;
-};
-
-// The spelling of the current token when it can be an operator.
-const char* OperatorText(const Parser& p) {
-    return p.token.kind == TokenKind::PUNCT || p.token.kind == TokenKind::KEYWORD
-               ? p.token.text.c_str()
-               : "";
+void PushPending(Stacks& stacks, PendingKind kind, const OperatorSpelling* op, int line,
+                 qorgraph::Node name = {}) {
+    Pending& entry = stacks.pending.emplace_back();
+    entry.kind = kind;
+    entry.op = op;
+    entry.line = line;
+    entry.name = name;
 }
 
 qorgraph::Node PopOperand(Stacks& stacks) {
@@ -74,7 +61,7 @@ void Apply(Parser& p, Stacks& stacks) {
         node = p.fe.graph.binary(op, left, right);
     }
     RestoreFloatingPoint();
-    stacks.operands.push_back(node);
+    PushOperand(stacks, node);
 }
 
 // Whether the operator on top of the stack takes its operands before an
@@ -97,7 +84,7 @@ void ApplyAll(Parser& p, Stacks& stacks) {
 
 // A name used as a value. A declared constant becomes a copy of its value,
 // constant flag and all; any other name is an identifier of the symbol table.
-qorgraph::Node NameValue(Parser& p, const std::string& name, int line) {
+qorgraph::Node NameValue(Parser& p, std::string_view name, int line) {
     using qorgraph::NodeType;
     FrontEnd& fe = p.fe;
     const qorgraph::Node node = fe.graph.identifier(name, line);
@@ -120,7 +107,7 @@ void CloseCall(Parser& p, Stacks& stacks) {
     const Pending call = stacks.pending.back();
     stacks.pending.pop_back();
     DiagnosticLine(call.line);
-    stacks.operands.push_back(p.fe.graph.function_call(call.name, call.first, call.line));
+    PushOperand(stacks, p.fe.graph.function_call(call.name, call.first, call.line));
 }
 
 // Adds the operand on top of the stack to the open call's arguments.
@@ -138,27 +125,30 @@ void TakeArgument(Stacks& stacks) {
 // prefix minus joins it, as the INTEGER -2147483648, when nothing binds it
 // tighter than the minus does (only `**` could): `-2147483648 ** 2` is the
 // minus of a power of the real 2147483648. Everywhere else it is that real,
-// which the graph keeps a copy of.
+// whose record the pool keeps.
 qorgraph::Node NumberLiteral(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
-    const Token token = p.token;
+    const bool integer = p.token.kind == TokenKind::INTEGER;
+    const int64_t value = p.token.integer;
+    const REAL64 real = p.token.real;
+    const int line = p.token.line;
     Advance(p);
-    if (token.kind == TokenKind::INTEGER && token.integer <= INT32_MAX)
-        return fe.graph.integer(static_cast<int>(token.integer), token.line);
-    const bool negated = token.kind == TokenKind::INTEGER && !stacks.pending.empty() &&
-                         stacks.pending.back().kind == PendingKind::PREFIX &&
-                         stacks.pending.back().op->code == OP_UNARY_MINUS && !IsPunct(p, "**");
+    if (integer && value <= INT32_MAX)
+        return fe.graph.integer(static_cast<int>(value), line);
+    const bool negated =
+        integer && !stacks.pending.empty() && stacks.pending.back().kind == PendingKind::PREFIX &&
+        stacks.pending.back().op->code == OP_UNARY_MINUS && !IsSymbol(p, Symbol::POWER);
     if (negated) {
-        const int line = stacks.pending.back().line;
+        const int minusLine = stacks.pending.back().line;
         stacks.pending.pop_back();
-        return fe.graph.integer(INT32_MIN, line);
+        return fe.graph.integer(INT32_MIN, minusLine);
     }
-    return fe.graph.real(token.real, token.line);
+    return PooledReal(p, real, line);
 }
 
 // A literal at the current token, taken; an empty handle when the token is
-// none. The graph keeps its own copies of the texts and records (it may
-// convert a string's copy in place, never the token's text).
+// none. The graph keeps its own copy of a text (it may convert the copy in
+// place, never the token's text); a REAL's record is the pool's.
 qorgraph::Node Literal(Parser& p, Stacks& stacks) {
     FrontEnd& fe = p.fe;
     const Token& token = p.token;
@@ -167,9 +157,9 @@ qorgraph::Node Literal(Parser& p, Stacks& stacks) {
     qorgraph::Node node;
     if (token.kind == TokenKind::STRING) {
         node = fe.graph.string(token.text, token.line);
-    } else if (IsKeyword(p, "true") || IsKeyword(p, "false")) {
-        node = fe.graph.boolean(IsKeyword(p, "true"), token.line);
-    } else if (IsKeyword(p, "nil")) {
+    } else if (IsSymbol(p, Symbol::TRUE) || IsSymbol(p, Symbol::FALSE)) {
+        node = fe.graph.boolean(IsSymbol(p, Symbol::TRUE), token.line);
+    } else if (IsSymbol(p, Symbol::NIL)) {
         node = fe.graph.nil(token.line);
     } else {
         return node;
@@ -187,30 +177,30 @@ qorgraph::Node Literal(Parser& p, Stacks& stacks) {
 void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
     for (;;) {
         const int line = p.token.line;
-        const OperatorSpelling* prefix = PrefixBySpelling(OperatorText(p));
+        const OperatorSpelling* prefix = PrefixBySymbol(p.token.symbol);
         if (prefix && prefix->level >= weakest) {
-            stacks.pending.push_back(Pending{PendingKind::PREFIX, prefix, line, {}, {}, {}});
+            PushPending(stacks, PendingKind::PREFIX, prefix, line);
             weakest = prefix->level;
             Advance(p);
             continue;
         }
-        if (IsPunct(p, "(")) {
-            stacks.pending.push_back(Pending{PendingKind::PAREN, nullptr, line, {}, {}, {}});
+        if (IsSymbol(p, Symbol::OPEN)) {
+            PushPending(stacks, PendingKind::PAREN, nullptr, line);
             weakest = Level::OR;
             Advance(p);
             continue;
         }
         if (p.token.kind == TokenKind::NAME) {
-            const std::string name = p.token.text;
+            const std::string_view name = p.token.spelling;
             Advance(p);
-            if (!IsPunct(p, "(")) {
-                stacks.operands.push_back(NameValue(p, name, line));
+            if (!IsSymbol(p, Symbol::OPEN)) {
+                PushOperand(stacks, NameValue(p, name, line));
                 return;
             }
             const qorgraph::Node nameNode = p.fe.graph.identifier(name, line);
-            stacks.pending.push_back(Pending{PendingKind::CALL, nullptr, line, nameNode, {}, {}});
+            PushPending(stacks, PendingKind::CALL, nullptr, line, nameNode);
             Advance(p);
-            if (IsPunct(p, ")")) {
+            if (IsSymbol(p, Symbol::CLOSE)) {
                 Advance(p);
                 CloseCall(p, stacks);
                 return;
@@ -221,7 +211,7 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
         const qorgraph::Node literal = Literal(p, stacks);
         if (!literal)
             Fail(p, "an expression");
-        stacks.operands.push_back(literal);
+        PushOperand(stacks, literal);
         return;
     }
 }
@@ -229,18 +219,19 @@ void ParseOperand(Parser& p, Stacks& stacks, Level weakest) {
 } // namespace
 
 qorgraph::Node ParseExpression(Parser& p) {
-    Stacks stacks;
+    Stacks& stacks = p.stacks;
+    stacks.operands.clear();
+    stacks.pending.clear();
     Level weakest = Level::OR;
     for (;;) {
         ParseOperand(p, stacks, weakest);
         // Where an operator may come: binary operators continue the
         // expression, `)` and `,` close what is open.
         for (;;) {
-            if (const OperatorSpelling* binary = BinaryBySpelling(OperatorText(p))) {
+            if (const OperatorSpelling* binary = BinaryBySymbol(p.token.symbol)) {
                 while (AppliesBefore(stacks, binary->level))
                     Apply(p, stacks);
-                stacks.pending.push_back(
-                    Pending{PendingKind::BINARY, binary, p.token.line, {}, {}, {}});
+                PushPending(stacks, PendingKind::BINARY, binary, p.token.line);
                 weakest = binary->level == Level::POWER ? Level::PREFIX : LevelAbove(binary->level);
                 Advance(p);
                 break;
@@ -248,18 +239,18 @@ qorgraph::Node ParseExpression(Parser& p) {
             ApplyAll(p, stacks);
             const PendingKind open =
                 stacks.pending.empty() ? PendingKind::BINARY : stacks.pending.back().kind;
-            if (open == PendingKind::PAREN && IsPunct(p, ")")) {
+            if (open == PendingKind::PAREN && IsSymbol(p, Symbol::CLOSE)) {
                 stacks.pending.pop_back();
                 Advance(p);
                 continue;
             }
-            if (open == PendingKind::CALL && IsPunct(p, ")")) {
+            if (open == PendingKind::CALL && IsSymbol(p, Symbol::CLOSE)) {
                 TakeArgument(stacks);
                 Advance(p);
                 CloseCall(p, stacks);
                 continue;
             }
-            if (open == PendingKind::CALL && IsPunct(p, ",")) {
+            if (open == PendingKind::CALL && IsSymbol(p, Symbol::COMMA)) {
                 TakeArgument(stacks);
                 Advance(p);
                 weakest = Level::OR;

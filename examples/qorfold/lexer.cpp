@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -17,12 +16,76 @@ constexpr size_t MAX_DIGIT_COUNT = 32767; // digits
 // How much of a long literal or name a message quotes before "...".
 constexpr size_t QUOTED_SOURCE_LENGTH = 40; // bytes
 
-const char* const KEYWORDS[] = {"and", "const", "do",    "end",  "false", "for",  "nil",
-                                "not", "or",    "print", "step", "to",    "true", "while"};
+// The keywords and the punctuation, each a range of Symbol.
+constexpr Symbol FIRST_KEYWORD = Symbol::AND;
+constexpr Symbol LAST_KEYWORD = Symbol::WHILE;
+constexpr Symbol FIRST_PUNCTUATION = Symbol::POWER;
+constexpr Symbol LAST_PUNCTUATION = Symbol::SEMICOLON;
 
-// Longest first, so that `**` is not read as two `*`.
-const char* const PUNCTUATION[] = {"**", ":=", "<=", ">=", "==", "!=", "+", "-", "*", "/",
-                                   "%",  "<",  ">",  "=",  "$",  "(",  ")", ",", ";"};
+constexpr Symbol SymbolAfter(Symbol symbol) {
+    return static_cast<Symbol>(static_cast<int>(symbol) + 1);
+}
+
+// The byte range a table indexed by a byte covers: ASCII, which is all the
+// language spells its symbols with.
+constexpr size_t ASCII_BYTES = 128;
+
+// The symbols by their first byte, so that a word or a mark is compared
+// only with the few spellings that start as it does: for each byte, the
+// first such symbol, and the next one of each symbol (NONE ends a chain).
+struct SymbolChains {
+    Symbol first[ASCII_BYTES] = {};
+    Symbol next[SYMBOL_COUNT] = {};
+};
+
+// A chain holds its two-byte marks first, so that `**` is not read as two
+// `*`; keywords are all longer than one byte.
+constexpr SymbolChains MakeChains(Symbol from, Symbol to) {
+    SymbolChains chains;
+    Symbol last[ASCII_BYTES] = {};
+    for (const bool longer : {true, false}) {
+        for (Symbol s = from; static_cast<int>(s) <= static_cast<int>(to); s = SymbolAfter(s)) {
+            const char* text = SymbolText(s);
+            if ((text[1] != '\0') != longer)
+                continue;
+            const auto byte = static_cast<unsigned char>(text[0]);
+            if (last[byte] == Symbol::NONE)
+                chains.first[byte] = s;
+            else
+                chains.next[static_cast<size_t>(last[byte])] = s;
+            last[byte] = s;
+        }
+    }
+    return chains;
+}
+
+constexpr SymbolChains KEYWORD_CHAINS = MakeChains(FIRST_KEYWORD, LAST_KEYWORD);
+constexpr SymbolChains PUNCTUATION_CHAINS = MakeChains(FIRST_PUNCTUATION, LAST_PUNCTUATION);
+
+// Each symbol of the range is on the chain of its first byte, and no chain
+// holds a two-byte mark after a one-byte one.
+constexpr bool ChainsHoldEach(const SymbolChains& chains, Symbol from, Symbol to) {
+    for (Symbol s = from; static_cast<int>(s) <= static_cast<int>(to); s = SymbolAfter(s)) {
+        bool found = false;
+        bool shortSeen = false;
+        const auto byte = static_cast<unsigned char>(SymbolText(s)[0]);
+        for (Symbol c = chains.first[byte]; c != Symbol::NONE;
+             c = chains.next[static_cast<size_t>(c)]) {
+            const bool isShort = SymbolText(c)[1] == '\0';
+            if (shortSeen && !isShort)
+                return false;
+            shortSeen = shortSeen || isShort;
+            found = found || c == s;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+static_assert(ChainsHoldEach(KEYWORD_CHAINS, FIRST_KEYWORD, LAST_KEYWORD),
+              "every keyword found by its first letter");
+static_assert(ChainsHoldEach(PUNCTUATION_CHAINS, FIRST_PUNCTUATION, LAST_PUNCTUATION),
+              "every mark found by its first byte, the longer marks first");
 
 // Character classes of the language, ASCII only: a byte from 0x80 up is in none.
 bool IsDigit(char c) {
@@ -68,31 +131,31 @@ std::string EscapeText(char escape) {
 // The byte `ahead` places on, or 0 past the end (a zero byte ends no token).
 char Peek(const Lexer& lexer, size_t ahead = 0) {
     const size_t at = lexer.pos + ahead;
-    return at < lexer.source->size() ? (*lexer.source)[at] : '\0';
+    return at < lexer.source.size() ? lexer.source[at] : '\0';
 }
 
 // True once the whole source is read.
 bool AtEnd(const Lexer& lexer) {
-    return lexer.pos >= lexer.source->size();
+    return lexer.pos >= lexer.source.size();
 }
 
 // The digits of a number from `begin` on, and where they end.
 size_t DigitsEnd(const Lexer& lexer, size_t begin) {
     size_t end = begin;
-    while (end < lexer.source->size() && IsDigit((*lexer.source)[end]))
+    while (end < lexer.source.size() && IsDigit(lexer.source[end]))
         ++end;
     return end;
 }
 
 // The value of the digits and point in `text` (a double, rounded once), or
 // throws the error of a number too large or too small for a double.
-double NumberValue(const Token& token, const std::string& text, const char* what) {
+double NumberValue(const Token& token, std::string_view text, const char* what) {
     double value = 0.0;
     const std::from_chars_result read =
         std::from_chars(text.data(), text.data() + text.size(), value);
     if (read.ec == std::errc::result_out_of_range)
-        throw SourceError{token.line, std::string("the ") + what + " " + QuotedSource(token.text) +
-                                          " is out of range"};
+        throw SourceError{token.line, std::string("the ") + what + " " +
+                                          QuotedSource(token.spelling) + " is out of range"};
     return value;
 }
 
@@ -117,14 +180,15 @@ void LexNumber(Lexer& lexer, Token& token) {
         lexer.pos = DigitsEnd(lexer, fraction);
         decimals = lexer.pos - fraction;
     }
-    const std::string number = lexer.source->substr(begin, lexer.pos - begin);
+    const std::string_view source = lexer.source;
+    const std::string_view number = source.substr(begin, lexer.pos - begin);
     const bool counted = Peek(lexer) == ':' && IsDigit(Peek(lexer, 1));
     if (counted)
         lexer.pos = DigitsEnd(lexer, lexer.pos + 1);
-    token.text = lexer.source->substr(begin, lexer.pos - begin);
+    token.spelling = source.substr(begin, lexer.pos - begin);
     if (point && decimals == 0)
         throw SourceError{token.line,
-                          "a digit must follow the point of " + QuotedSource(token.text)};
+                          "a digit must follow the point of " + QuotedSource(token.spelling)};
     token.kind = TokenKind::REAL;
     if (!point && !counted) {
         int64_t value = 0;
@@ -146,18 +210,19 @@ void LexNumber(Lexer& lexer, Token& token) {
     const char* what = point || counted ? "real" : "integer";
     token.real.value = NumberValue(token, number, what);
     if (counted) {
-        const std::string count = token.text.substr(number.size() + 1);
+        const std::string_view count = token.spelling.substr(number.size() + 1);
         decimals = 0;
         for (char c : count) {
             decimals = decimals * 10 + static_cast<size_t>(c - '0');
             if (decimals > MAX_DIGIT_COUNT)
-                throw SourceError{token.line, "the decimal count of " + QuotedSource(token.text) +
+                throw SourceError{token.line, "the decimal count of " +
+                                                  QuotedSource(token.spelling) +
                                                   " is out of range"};
         }
     }
     if (digits > MAX_DIGIT_COUNT || decimals > MAX_DIGIT_COUNT)
-        throw SourceError{token.line, std::string("the ") + what + " " + QuotedSource(token.text) +
-                                          " has too many digits"};
+        throw SourceError{token.line, std::string("the ") + what + " " +
+                                          QuotedSource(token.spelling) + " has too many digits"};
     token.real.digits = static_cast<int16_t>(digits);
     token.real.decimals = static_cast<int16_t>(decimals);
 }
@@ -199,34 +264,49 @@ void LexString(Lexer& lexer, Token& token) {
     }
 }
 
+// Whether the word spells the keyword, ignoring the case of ASCII letters.
+bool SpellsKeyword(std::string_view word, Symbol keyword) {
+    const char* text = SymbolText(keyword);
+    size_t i = 0;
+    for (; i < word.size(); ++i) {
+        if (text[i] == '\0' || LowerAscii(word[i]) != text[i])
+            return false;
+    }
+    return text[i] == '\0';
+}
+
 // A name, or a keyword when it spells one in any case.
 void LexWord(Lexer& lexer, Token& token) {
     const size_t begin = lexer.pos;
     while (IsNameStart(Peek(lexer)) || IsDigit(Peek(lexer)))
         ++lexer.pos;
-    token.text = lexer.source->substr(begin, lexer.pos - begin);
-    std::string lower = token.text;
-    for (char& c : lower)
-        c = LowerAscii(c);
+    token.spelling = lexer.source.substr(begin, lexer.pos - begin);
     token.kind = TokenKind::NAME;
-    for (const char* keyword : KEYWORDS) {
-        if (lower == keyword) {
+    const auto first = static_cast<unsigned char>(LowerAscii(token.spelling[0]));
+    for (Symbol s = KEYWORD_CHAINS.first[first]; s != Symbol::NONE;
+         s = KEYWORD_CHAINS.next[static_cast<size_t>(s)]) {
+        if (SpellsKeyword(token.spelling, s)) {
             token.kind = TokenKind::KEYWORD;
-            token.text = lower;
+            token.symbol = s;
+            return;
         }
     }
 }
 
 // An operator or punctuation mark; anything else is a fault.
 void LexPunctuation(Lexer& lexer, Token& token) {
-    for (const char* punct : PUNCTUATION) {
-        const size_t length = std::strlen(punct);
-        if (lexer.source->compare(lexer.pos, length, punct) == 0) {
-            token.kind = TokenKind::PUNCT;
-            token.text = punct;
-            lexer.pos += length;
-            return;
-        }
+    const auto first = static_cast<unsigned char>(Peek(lexer));
+    const Symbol start = first < ASCII_BYTES ? PUNCTUATION_CHAINS.first[first] : Symbol::NONE;
+    for (Symbol s = start; s != Symbol::NONE; s = PUNCTUATION_CHAINS.next[static_cast<size_t>(s)]) {
+        const char* text = SymbolText(s);
+        if (text[1] != '\0' && Peek(lexer, 1) != text[1])
+            continue;
+        const size_t length = text[1] != '\0' ? 2 : 1;
+        token.kind = TokenKind::PUNCT;
+        token.symbol = s;
+        token.spelling = lexer.source.substr(lexer.pos, length);
+        lexer.pos += length;
+        return;
     }
     throw SourceError{token.line,
                       "unexpected character " + ByteText(static_cast<unsigned char>(Peek(lexer)))};
@@ -235,10 +315,10 @@ void LexPunctuation(Lexer& lexer, Token& token) {
 } // namespace
 
 Lexer LexerStart(const std::string& source) {
-    return Lexer{&source, 0, 1};
+    return Lexer{source, 0, 1};
 }
 
-Token LexerNext(Lexer& lexer) {
+void LexerNext(Lexer& lexer, Token& token) {
     for (;;) {
         const char c = Peek(lexer);
         if (AtEnd(lexer))
@@ -252,10 +332,16 @@ Token LexerNext(Lexer& lexer) {
             break;
         }
     }
-    Token token;
+    // The token's own text keeps its room for the next string.
+    token.kind = TokenKind::END;
+    token.symbol = Symbol::NONE;
+    token.spelling = {};
+    token.text.clear();
     token.line = lexer.line;
+    token.integer = 0;
+    token.real = {};
     if (AtEnd(lexer))
-        return token;
+        return;
     const char c = Peek(lexer);
     if (c == '\n') {
         ++lexer.pos;
@@ -270,7 +356,6 @@ Token LexerNext(Lexer& lexer) {
     } else {
         LexPunctuation(lexer, token);
     }
-    return token;
 }
 
 std::string TokenDescription(const Token& token) {
@@ -288,23 +373,26 @@ std::string TokenDescription(const Token& token) {
     case TokenKind::PUNCT:
         break;
     }
-    return "'" + QuotedSource(token.text) + "'";
+    // A keyword as its lower-case spelling: the language ignores the case of words.
+    const std::string_view shown =
+        token.kind == TokenKind::KEYWORD ? SymbolText(token.symbol) : token.spelling;
+    return "'" + QuotedSource(shown) + "'";
 }
 
-std::string QuotedSource(const std::string& text) {
+std::string QuotedSource(std::string_view text) {
     if (text.size() <= QUOTED_SOURCE_LENGTH)
-        return text;
-    return text.substr(0, QUOTED_SOURCE_LENGTH) + "...";
+        return std::string(text);
+    return std::string(text.substr(0, QUOTED_SOURCE_LENGTH)) + "...";
 }
 
-std::string NameKey(const std::string& name) {
-    std::string key = name;
+std::string NameKey(std::string_view name) {
+    std::string key(name);
     for (char& c : key)
         c = LowerAscii(c);
     return key;
 }
 
-bool NamesEqual(const std::string& a, const std::string& b) {
+bool NamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {

@@ -14,6 +14,8 @@
 #include <qorerr.hpp>
 #include <qorgraph.hpp>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,11 @@ std::string ReadFile(const char* path, std::string& text) {
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return std::strerror(errno);
+    // Room for the whole file at once, where its size is known: growing the
+    // text as it comes would copy it and touch pages it then lets go.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && status.st_size > 0)
+        text.reserve(static_cast<size_t>(status.st_size));
     char buffer[4096];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)

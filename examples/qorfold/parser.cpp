@@ -14,49 +14,41 @@
 #include "diagnostics.h"
 #include "syntax.h"
 
-#include <cfenv>
 #include <vector>
 
 namespace {
 
 // A list of statements being read: the program, or the body of an open loop.
 struct Block {
-    qorgraph::Node loop;  // the FOR-ITERATION or WHILE-ITERATION node; empty for the program
-    std::string variable; // a `for` loop's control variable
-    _siter record;        // the loop record to fill in at the loop's `end`
-    qorgraph::Node first; // the first statement of the list, empty while none
+    qorgraph::Node loop;       // the FOR-ITERATION or WHILE-ITERATION node; empty for the program
+    std::string_view variable; // a `for` loop's control variable (a view of the source)
+    _siter record;             // the loop record to fill in at the loop's `end`
+    qorgraph::Node first;      // the first statement of the list, empty while none
     qorgraph::Node last;
 };
 
 // A statement ends at a line end or at `;`.
 bool IsSeparator(const Parser& p) {
-    return p.token.kind == TokenKind::NEWLINE || IsPunct(p, ";");
+    return p.token.kind == TokenKind::NEWLINE || IsSymbol(p, Symbol::SEMICOLON);
 }
 
-// Takes the keyword the grammar requires here, or fails.
-void ExpectKeyword(Parser& p, const char* text) {
-    if (!IsKeyword(p, text))
-        Fail(p, std::string("'") + text + "'");
-    Advance(p);
-}
-
-// Takes a name, or fails; answers its spelling.
-std::string ExpectName(Parser& p) {
+// Takes a name, or fails; answers its spelling (a view of the source).
+std::string_view ExpectName(Parser& p) {
     if (p.token.kind != TokenKind::NAME)
         Fail(p, "a name");
-    std::string name = p.token.text;
+    const std::string_view name = p.token.spelling;
     Advance(p);
     return name;
 }
 
 // A constant's name cannot receive a value.
-void RefuseConstant(const Parser& p, const std::string& name, int line, const char* role) {
+void RefuseConstant(const Parser& p, std::string_view name, int line, const char* role) {
     if (FindConstant(p.fe, name))
         throw SourceError{line, "'" + QuotedSource(name) + "' is a constant; it cannot be " + role};
 }
 
 // An identifier that receives a value: entered in the symbol table.
-qorgraph::Node TargetName(Parser& p, const std::string& name, int line) {
+qorgraph::Node TargetName(Parser& p, std::string_view name, int line) {
     const qorgraph::Node node = p.fe.graph.identifier(name, line);
     p.fe.table.add(node, SymbolFlags(p, name));
     return node;
@@ -84,7 +76,7 @@ qorgraph::Node ParsePrint(Parser& p, int line) {
         else
             last.set_next(node);
         last = node;
-    } while (IsPunct(p, ","));
+    } while (IsSymbol(p, Symbol::COMMA));
     return p.fe.graph.expression(first, line);
 }
 
@@ -105,17 +97,17 @@ const char* ConstStatusText(qorgraph::ConstStatus status) {
 // library numbers. Names of an accepted list stand for their values later.
 qorgraph::Node ParseConst(Parser& p, int line) {
     FrontEnd& fe = p.fe;
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     qorgraph::Node first;
     qorgraph::Node last;
     do {
         Advance(p);
         const int itemLine = p.token.line;
-        const std::string name = ExpectName(p);
+        const std::string_view name = ExpectName(p);
         const qorgraph::Node item = TargetName(p, name, itemLine);
         qorgraph::Node value;
         bool written = false;
-        if (IsPunct(p, "=")) {
+        if (IsSymbol(p, Symbol::EQUAL)) {
             Advance(p);
             value = ParseExpression(p);
             written = true;
@@ -131,7 +123,7 @@ qorgraph::Node ParseConst(Parser& p, int line) {
             last.set_left(item);
         last = item;
         names.push_back(name);
-    } while (IsPunct(p, ","));
+    } while (IsSymbol(p, Symbol::COMMA));
 
     DiagnosticLine(line);
     const qorgraph::ConstList list = fe.graph.constant_list(first, line);
@@ -142,7 +134,7 @@ qorgraph::Node ParseConst(Parser& p, int line) {
         return list.declaration;
     }
     qorgraph::Node item = first;
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         fe.constants[NameKey(name)] = item.right();
         item = item.left();
     }
@@ -156,20 +148,20 @@ Block ParseForHead(Parser& p, int line) {
     FrontEnd& fe = p.fe;
     Advance(p);
     const int nameLine = p.token.line;
-    const std::string name = ExpectName(p);
+    const std::string_view name = ExpectName(p);
     RefuseConstant(p, name, nameLine, "a loop variable");
     Block block{fe.graph.for_iteration(line), name, {}, {}, {}};
     ++p.loopVariables[NameKey(name)];
     block.record.extra = TargetName(p, name, nameLine).index();
-    ExpectPunct(p, ":=");
+    ExpectSymbol(p, Symbol::ASSIGN);
     block.record.init = ParseExpression(p).index();
-    ExpectKeyword(p, "to");
+    ExpectSymbol(p, Symbol::TO);
     block.record.test = ParseExpression(p).index();
-    if (IsKeyword(p, "step")) {
+    if (IsSymbol(p, Symbol::STEP)) {
         Advance(p);
         block.record.step = ParseExpression(p).index();
     }
-    ExpectKeyword(p, "do");
+    ExpectSymbol(p, Symbol::DO);
     return block;
 }
 
@@ -179,7 +171,7 @@ Block ParseWhileHead(Parser& p, int line) {
     Advance(p);
     Block block{p.fe.graph.while_iteration(line), "", {}, {}, {}};
     block.record.test = ParseExpression(p).index();
-    ExpectKeyword(p, "do");
+    ExpectSymbol(p, Symbol::DO);
     return block;
 }
 
@@ -197,8 +189,8 @@ void CloseLoop(Parser& p, std::vector<Block>& blocks) {
 
 // name := value: an OPERATOR node of the assignment code, target on the left.
 qorgraph::Node ParseAssignment(Parser& p, int line) {
-    const std::string name = ExpectName(p);
-    if (!IsPunct(p, ":="))
+    const std::string_view name = ExpectName(p);
+    if (!IsSymbol(p, Symbol::ASSIGN))
         Fail(p, "':=' after '" + QuotedSource(name) + "'");
     RefuseConstant(p, name, line, "assigned");
     Advance(p);
@@ -212,9 +204,9 @@ qorgraph::Node ParseAssignment(Parser& p, int line) {
 // A statement that opens no block, chosen by its first token.
 qorgraph::Node ParseSimpleStatement(Parser& p) {
     const int line = p.token.line;
-    if (IsKeyword(p, "print"))
+    if (IsSymbol(p, Symbol::PRINT))
         return ParsePrint(p, line);
-    if (IsKeyword(p, "const"))
+    if (IsSymbol(p, Symbol::CONST))
         return ParseConst(p, line);
     if (p.token.kind == TokenKind::NAME)
         return ParseAssignment(p, line);
@@ -224,47 +216,47 @@ qorgraph::Node ParseSimpleStatement(Parser& p) {
 } // namespace
 
 void Advance(Parser& p) {
-    p.token = LexerNext(p.lexer);
-}
-
-bool IsPunct(const Parser& p, const char* text) {
-    return p.token.kind == TokenKind::PUNCT && p.token.text == text;
-}
-
-bool IsKeyword(const Parser& p, const char* text) {
-    return p.token.kind == TokenKind::KEYWORD && p.token.text == text;
+    LexerNext(p.lexer, p.token);
 }
 
 void Fail(const Parser& p, const std::string& wanted) {
     throw SourceError{p.token.line, "expected " + wanted + ", found " + TokenDescription(p.token)};
 }
 
-void ExpectPunct(Parser& p, const char* text) {
-    if (!IsPunct(p, text))
-        Fail(p, std::string("'") + text + "'");
+void ExpectSymbol(Parser& p, Symbol symbol) {
+    if (!IsSymbol(p, symbol))
+        Fail(p, std::string("'") + SymbolText(symbol) + "'");
     Advance(p);
+}
+
+qorgraph::Node PooledReal(Parser& p, const REAL64& real, int line) {
+    static_assert(sizeof(REAL64) == sizeof(double) + 2 * sizeof(int16_t),
+                  "a record without padding, so that equal records are equal bytes");
+    REAL64* pooled = reinterpret_cast<REAL64*>(
+        MPAlloc(reinterpret_cast<const char*>(&real), static_cast<unsigned long>(sizeof real)));
+    return p.fe.graph.real(qorgraph::caller_keeps(pooled), line);
 }
 
 qorgraph::Node MarkLiteral(const FrontEnd& fe, qorgraph::Node node) {
     return fe.fold ? node.constant() : node;
 }
 
-qorgraph::Node FindConstant(const FrontEnd& fe, const std::string& name) {
+qorgraph::Node FindConstant(const FrontEnd& fe, std::string_view name) {
+    if (fe.constants.empty())
+        return {};
     const auto found = fe.constants.find(NameKey(name));
     return found != fe.constants.end() ? found->second : qorgraph::Node{};
 }
 
-uint32_t SymbolFlags(const Parser& p, const std::string& name) {
+uint32_t SymbolFlags(const Parser& p, std::string_view name) {
+    if (p.loopVariables.empty())
+        return 0;
     return p.loopVariables.count(NameKey(name)) != 0 ? SITEM_LEXVAR : 0;
-}
-
-void RestoreFloatingPoint() {
-    std::fesetenv(FE_DFL_ENV);
 }
 
 // Statements up to the end of the source; a loop's body up to its `end`.
 void ParseProgram(FrontEnd& fe, const std::string& source) {
-    Parser p{fe, LexerStart(source), Token{}, {}};
+    Parser p{fe, LexerStart(source), Token{}, {}, {}};
     std::vector<Block> blocks{Block{{}, "", {}, {}, {}}};
     Advance(p);
     for (;;) {
@@ -277,19 +269,19 @@ void ParseProgram(FrontEnd& fe, const std::string& source) {
             break;
         }
         const int line = p.token.line;
-        if (inLoop && IsKeyword(p, "end")) {
+        if (inLoop && IsSymbol(p, Symbol::END)) {
             Advance(p);
             CloseLoop(p, blocks);
-        } else if (IsKeyword(p, "for")) {
+        } else if (IsSymbol(p, Symbol::FOR)) {
             blocks.push_back(ParseForHead(p, line));
             continue; // the body's first statement may follow `do` at once
-        } else if (IsKeyword(p, "while")) {
+        } else if (IsSymbol(p, Symbol::WHILE)) {
             blocks.push_back(ParseWhileHead(p, line));
             continue;
         } else {
             Append(blocks.back(), ParseSimpleStatement(p));
         }
-        const bool endsBlock = blocks.size() > 1 && IsKeyword(p, "end");
+        const bool endsBlock = blocks.size() > 1 && IsSymbol(p, Symbol::END);
         if (!IsSeparator(p) && p.token.kind != TokenKind::END && !endsBlock)
             Fail(p, "the end of the statement");
     }

@@ -12,8 +12,9 @@
 #include <unordered_map>
 
 // Everything the front end owns while its graph lives. The graph keeps its
-// own copies of names, string literals and REAL64 records (the owning
-// constructors of qorgraph.hpp), so nothing here must outlive a node.
+// own copies of names and string literals (the owning constructors of
+// qorgraph.hpp), and the pool the REAL literals' records, so nothing here
+// must outlive a node.
 struct FrontEnd {
     qorgraph::Graph graph;
     qorgraph::SymbolTable table; // over `graph`; the graph deletes it first

@@ -1,35 +1,37 @@
 // The operator table of the qorfold language.
 #include "syntax.h"
 
-#include <cstring>
-
 namespace {
 
+constexpr OperatorSpelling Spelled(Symbol symbol, int code, Level level) {
+    return OperatorSpelling{SymbolText(symbol), symbol, code, level};
+}
+
 constexpr OperatorSpelling BINARY_OPERATORS[] = {
-    {"or", OP_OR, Level::OR},
-    {"and", OP_AND, Level::AND},
-    {"=", OP_EQUAL, Level::COMPARE},
-    {"==", OP_EXACT_EQUAL, Level::COMPARE},
-    {"!=", OP_NOT_EQUAL, Level::COMPARE},
-    {"<", OP_LESS, Level::COMPARE},
-    {">", OP_GREATER, Level::COMPARE},
-    {"<=", OP_LESS_EQUAL, Level::COMPARE},
-    {">=", OP_GREATER_EQUAL, Level::COMPARE},
-    {"$", OP_DOLLAR, Level::COMPARE},
-    {"+", OP_ADD, Level::ADD},
-    {"-", OP_SUBTRACT, Level::ADD},
-    {"*", OP_MULTIPLY, Level::MULTIPLY},
-    {"/", OP_DIVIDE, Level::MULTIPLY},
-    {"%", OP_MODULO, Level::MULTIPLY},
-    {"**", OP_POWER, Level::POWER},
+    Spelled(Symbol::OR, OP_OR, Level::OR),
+    Spelled(Symbol::AND, OP_AND, Level::AND),
+    Spelled(Symbol::EQUAL, OP_EQUAL, Level::COMPARE),
+    Spelled(Symbol::EXACT_EQUAL, OP_EXACT_EQUAL, Level::COMPARE),
+    Spelled(Symbol::NOT_EQUAL, OP_NOT_EQUAL, Level::COMPARE),
+    Spelled(Symbol::LESS, OP_LESS, Level::COMPARE),
+    Spelled(Symbol::GREATER, OP_GREATER, Level::COMPARE),
+    Spelled(Symbol::LESS_EQUAL, OP_LESS_EQUAL, Level::COMPARE),
+    Spelled(Symbol::GREATER_EQUAL, OP_GREATER_EQUAL, Level::COMPARE),
+    Spelled(Symbol::DOLLAR, OP_DOLLAR, Level::COMPARE),
+    Spelled(Symbol::PLUS, OP_ADD, Level::ADD),
+    Spelled(Symbol::MINUS, OP_SUBTRACT, Level::ADD),
+    Spelled(Symbol::TIMES, OP_MULTIPLY, Level::MULTIPLY),
+    Spelled(Symbol::DIVIDE, OP_DIVIDE, Level::MULTIPLY),
+    Spelled(Symbol::MODULO, OP_MODULO, Level::MULTIPLY),
+    Spelled(Symbol::POWER, OP_POWER, Level::POWER),
     // Statements only: the parser never meets it inside an expression.
-    {":=", QORFOLD_ASSIGN, Level::OR},
+    Spelled(Symbol::ASSIGN, QORFOLD_ASSIGN, Level::OR),
 };
 
 constexpr OperatorSpelling PREFIX_OPERATORS[] = {
-    {"not", OP_NOT, Level::NOT},
-    {"+", OP_UNARY_PLUS, Level::PREFIX},
-    {"-", OP_UNARY_MINUS, Level::PREFIX},
+    Spelled(Symbol::NOT, OP_NOT, Level::NOT),
+    Spelled(Symbol::PLUS, OP_UNARY_PLUS, Level::PREFIX),
+    Spelled(Symbol::MINUS, OP_UNARY_MINUS, Level::PREFIX),
 };
 
 // The language spells every code the library folds.
@@ -51,13 +53,35 @@ static_assert(SpellsEach(BINARY_OPERATORS, FOLDED_BINARY_CODES),
 static_assert(SpellsEach(PREFIX_OPERATORS, FOLDED_UNARY_CODES),
               "a spelling for each code of QOR_UNARY_OPERATOR_CODES");
 
+// For each symbol, the position of the table's entry that it spells, or
+// NO_ENTRY: the operator is found by one look-up, never by its spelling.
+constexpr int NO_ENTRY = -1;
+
+struct SymbolIndex {
+    int entry[SYMBOL_COUNT];
+};
+
 template <size_t N>
-const OperatorSpelling* FindSpelling(const OperatorSpelling (&table)[N], const char* text) {
-    for (const OperatorSpelling& entry : table) {
-        if (std::strcmp(entry.text, text) == 0)
-            return &entry;
+constexpr SymbolIndex IndexBySymbol(const OperatorSpelling (&table)[N], Symbol except) {
+    SymbolIndex index{};
+    for (int& entry : index.entry)
+        entry = NO_ENTRY;
+    for (size_t i = 0; i < N; ++i) {
+        if (table[i].symbol != except)
+            index.entry[static_cast<size_t>(table[i].symbol)] = static_cast<int>(i);
     }
-    return nullptr;
+    return index;
+}
+
+// The assignment is a statement's, never an operator of an expression.
+constexpr SymbolIndex BINARY_BY_SYMBOL = IndexBySymbol(BINARY_OPERATORS, Symbol::ASSIGN);
+constexpr SymbolIndex PREFIX_BY_SYMBOL = IndexBySymbol(PREFIX_OPERATORS, Symbol::NONE);
+
+template <size_t N>
+const OperatorSpelling* FindSymbol(const OperatorSpelling (&table)[N], const SymbolIndex& index,
+                                   Symbol symbol) {
+    const int entry = index.entry[static_cast<size_t>(symbol)];
+    return entry == NO_ENTRY ? nullptr : &table[entry];
 }
 
 template <size_t N>
@@ -71,12 +95,12 @@ const OperatorSpelling* FindCode(const OperatorSpelling (&table)[N], int code) {
 
 } // namespace
 
-const OperatorSpelling* BinaryBySpelling(const char* text) {
-    return std::strcmp(text, ":=") == 0 ? nullptr : FindSpelling(BINARY_OPERATORS, text);
+const OperatorSpelling* BinaryBySymbol(Symbol symbol) {
+    return FindSymbol(BINARY_OPERATORS, BINARY_BY_SYMBOL, symbol);
 }
 
-const OperatorSpelling* PrefixBySpelling(const char* text) {
-    return FindSpelling(PREFIX_OPERATORS, text);
+const OperatorSpelling* PrefixBySymbol(Symbol symbol) {
+    return FindSymbol(PREFIX_OPERATORS, PREFIX_BY_SYMBOL, symbol);
 }
 
 const OperatorSpelling* OperatorByCode(int code, bool unary) {

@@ -4,6 +4,8 @@
 #ifndef QORFOLD_SYNTAX_H
 #define QORFOLD_SYNTAX_H
 
+#include "lexer.h"
+
 #include <qorgraph.hpp>
 
 #include <cstdint>
@@ -27,15 +29,17 @@ constexpr Level LevelAbove(Level level) {
 }
 
 struct OperatorSpelling {
-    const char* text; // as written in the source
-    int code;         // the library's operator code (enum QOROPERATOR)
+    const char* text; // as written in the source: the symbol's spelling
+    Symbol symbol;
+    int code; // the library's operator code (enum QOROPERATOR)
     Level level;
 };
 
-// The binary operator spelled `text`, or nullptr (the assignment is none).
-const OperatorSpelling* BinaryBySpelling(const char* text);
-// The prefix operator spelled `text`, or nullptr.
-const OperatorSpelling* PrefixBySpelling(const char* text);
+// The binary operator a token's symbol spells, or nullptr (the assignment
+// is none, nor is Symbol::NONE).
+const OperatorSpelling* BinaryBySymbol(Symbol symbol);
+// The prefix operator a token's symbol spells, or nullptr.
+const OperatorSpelling* PrefixBySymbol(Symbol symbol);
 // The operator an OPERATOR node carries: prefix codes when `unary`, else
 // binary ones and the assignment. nullptr for a code the language lacks.
 const OperatorSpelling* OperatorByCode(int code, bool unary);
