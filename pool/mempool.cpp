@@ -238,6 +238,8 @@ QOR_API void QOR_CALL MPFree(const char* data, unsigned long length) {
     _mpslot* slot = MemPoolProbe(PoolKeyHash(data, length), data, length);
     if (PoolSlotEmpty(*slot))
         return;
+    // `data` may be the very copy released here: its bucket is read first.
+    const uint32_t bucket = MemPoolHash(data, length);
     const uint32_t number = slot->first;
     const _mpnode node = memPoolIndex.nodes[number];
     ndbgfree(node.entry->data);
@@ -251,7 +253,7 @@ QOR_API void QOR_CALL MPFree(const char* data, unsigned long length) {
     } else {
         PoolTableRemove(memPoolIndex.table, slot);
     }
-    MemPoolHolePush(MemPoolHash(data, length), number);
+    MemPoolHolePush(bucket, number);
 }
 
 } // extern "C"

@@ -54,6 +54,30 @@ TEST_F(AslPool, SecondInsertOfAStringKeepsTheFirstCopyAndValue) {
     EXPECT_EQ(value, 7u);
 }
 
+// The keyed pool given the copy it answered earlier: a look-up finds it, an
+// insertion appends a copy of its bytes behind it, and the first value stays.
+TEST_F(AslPool, CallsGivenTheirOwnCopyActAsOnTheCallersBytes) {
+    ASSERT_EQ(AslPoolInit(), 1);
+    std::string text = "own";
+    const auto length = static_cast<unsigned long>(text.size());
+    Put(text, 7);
+    unsigned long value = UNTOUCHED;
+    char* copy = Get(text, &value);
+    const long blocks = QorerrBlocksInUse();
+
+    value = UNTOUCHED;
+    EXPECT_EQ(AslPoolGet(copy, length, &value), copy);
+    EXPECT_EQ(value, 7u);
+    EXPECT_EQ(AslPoolInsert(copy, length, reinterpret_cast<void*>(uintptr_t{9})), 1);
+    EXPECT_EQ(QorerrBlocksInUse(), blocks + 2) << "an overflow entry and its copy";
+    auto chain = Chain(AslPoolBucket(BucketOf(text)));
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_TRUE(Holds(chain[1]->data, text));
+    EXPECT_EQ(chain[1]->value, 9u);
+    EXPECT_EQ(AslPoolGet(chain[1]->data, length, &value), copy);
+    EXPECT_EQ(value, 7u);
+}
+
 TEST_F(AslPool, MissAnswersNullAndLeavesTheValueAlone) {
     std::string absent = "absent";
     unsigned long value = UNTOUCHED;

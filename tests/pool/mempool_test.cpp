@@ -1,3 +1,4 @@
+#include "fuzz/pool_model.h"
 #include "pool_support.h"
 
 #include <cstring>
@@ -194,6 +195,101 @@ TEST_F(MemPool, AllocAndFreeInTurnReuseTheHoleInsteadOfLengtheningTheChain) {
     }
     EXPECT_EQ(QorerrBlocksInUse(), blocks);
     EXPECT_EQ(Chain(MemPoolBucket(BucketOf(strings[0]))).size(), 2u);
+}
+
+// A front end's most natural pointer is the pool's own copy. Released through
+// it, the freed head must be filed under its own bucket, so that the next
+// string of the bucket fills it: each call takes the blocks of its step and
+// the pool stays whole (a pool that read the freed copy lost the hole, then
+// crashed or overwrote the live head here).
+TEST_F(MemPool, FreeGivenItsOwnCopyLeavesTheHeadForTheNextString) {
+    char s[] = "a string of some forty bytes, head of it";
+    constexpr unsigned long LENGTH = 40;
+    static_assert(sizeof s == LENGTH + 1, "the forty bytes and their terminator");
+    const uint32_t bucket = MemPoolHash(s, LENGTH);
+    ASSERT_EQ(MemPoolInit(), 1);
+    const long empty = QorerrBlocksInUse();
+
+    char* p = MPAlloc(s, LENGTH); // the only string of its bucket: the head
+    EXPECT_EQ(MemPoolBucket(bucket)->data, p);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 1) << "the copy";
+
+    MPFree(p, LENGTH);
+    EXPECT_EQ(QorerrBlocksInUse(), empty) << "the copy released";
+    EXPECT_EQ(MemPoolBucket(bucket)->data, nullptr);
+    EXPECT_EQ(MemPoolGet(s, LENGTH), nullptr);
+
+    EXPECT_EQ(MemPoolInsert(s, LENGTH), 1); // the head is free: filled
+    char* head = MemPoolBucket(bucket)->data;
+    EXPECT_TRUE(Holds(head, std::string(s, LENGTH)));
+    EXPECT_EQ(MemPoolGet(s, LENGTH), head);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 1) << "a copy in the head";
+    EXPECT_EQ(Chain(MemPoolBucket(bucket)).size(), 1u);
+
+    // A second string of the bucket goes behind the live head: its record
+    // and its copy.
+    std::string second = poolmodel::InBucket(bucket, 1);
+    char* secondCopy = Intern(second);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 3) << "an overflow entry and its copy";
+    const auto chain = Chain(MemPoolBucket(bucket));
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0]->data, head);
+    EXPECT_EQ(chain[1]->data, secondCopy);
+    EXPECT_EQ(MemPoolGet(s, LENGTH), head);
+
+    // Released through their own copies again, the entries become holes of
+    // the bucket, which the next strings fill in chain order.
+    MPFree(secondCopy, static_cast<unsigned long>(second.size()));
+    MPFree(head, LENGTH);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 1) << "the overflow record stays as a hole";
+    EXPECT_EQ(Intern(second), MemPoolBucket(bucket)->data);
+    EXPECT_EQ(MPAlloc(s, LENGTH), Chain(MemPoolBucket(bucket))[1]->data);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 3);
+    EXPECT_EQ(Chain(MemPoolBucket(bucket)).size(), 2u);
+}
+
+// Every interning call given a live copy the pool answered earlier instead
+// of the caller's bytes, with the blocks each takes.
+TEST_F(MemPool, EachCallGivenALiveCopyActsAsOnTheCallersBytes) {
+    std::string text = "pooled";
+    const auto length = static_cast<unsigned long>(text.size());
+    const uint32_t bucket = BucketOf(text);
+    ASSERT_EQ(MemPoolInit(), 1);
+    const long empty = QorerrBlocksInUse();
+    char* first = Intern(text);
+
+    EXPECT_EQ(MPAlloc(first, length), first);
+    EXPECT_EQ(MemPoolGet(first, length), first);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 1) << "a hit allocates nothing";
+
+    EXPECT_EQ(MemPoolInsert(first, length), 1);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 3) << "a duplicate behind the head";
+    char* duplicate = Chain(MemPoolBucket(bucket))[1]->data;
+    EXPECT_TRUE(Holds(duplicate, text));
+
+    // Given the copy it releases: the first goes, the duplicate is answered.
+    MPFree(first, length);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 2);
+    EXPECT_EQ(MemPoolGet(duplicate, length), duplicate);
+    EXPECT_EQ(MPAlloc(duplicate, length), duplicate);
+
+    // Given the last copy of the bytes: none is left, and the head, the
+    // first hole, takes the next copy.
+    MPFree(duplicate, length);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 1) << "the duplicate's record stays as a hole";
+    EXPECT_EQ(Lookup(text), nullptr);
+    char* again = Intern(text);
+    EXPECT_EQ(MemPoolBucket(bucket)->data, again);
+    EXPECT_EQ(QorerrBlocksInUse(), empty + 2);
+
+    // A copy of the other pool is bytes like any other.
+    ASSERT_EQ(AslPoolInsert(text.data(), length, nullptr), 1);
+    unsigned long value = 0;
+    char* keyed = AslPoolGet(text.data(), length, &value);
+    EXPECT_EQ(MPAlloc(keyed, length), again);
+    MPFree(keyed, length);
+    EXPECT_EQ(Lookup(text), nullptr);
+    EXPECT_EQ(AslPoolGet(keyed, length, &value), keyed);
 }
 
 TEST_F(MemPool, RealRecordIsMatchedOverAllTwelveBytes) {
