@@ -3,6 +3,8 @@
 // of the first live equal entry, free entries reused in chain order, the
 // first value given for a keyed string, and at the end every chain entry by
 // entry. Runs of many distinct strings make the index grow and leave holes.
+// The byte that picks an operation also picks where its bytes come from: the
+// caller's buffer or a live copy a pool answered earlier (poolmodel::Source).
 #include "fuzz/fuzz_support.h"
 #include "fuzz/pool_model.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using Input = FuzzInput;
 using poolmodel::Model;
+using poolmodel::Source;
 
 // Strings a run adds per unit of its length byte.
 constexpr unsigned RUN_STEP = 16;
@@ -27,6 +30,9 @@ constexpr unsigned RUN_RELEASE_EVERY = 16;
 // Run strings one input may add at most: enough (with few released) for the
 // index to double, few enough that a long input stays quick.
 constexpr uint32_t RUN_MOST_STRINGS = 3'400;
+// Operations a step may take; the operation byte's value above them picks
+// the source of the step's bytes.
+constexpr unsigned OPERATION_COUNT = 8;
 // Bits of an input's first byte: the pool is initialised first; runs are made.
 constexpr uint8_t INIT_FLAG = 1;
 constexpr uint8_t RUNS_FLAG = 2;
@@ -49,42 +55,45 @@ std::string RunString(uint32_t counter) {
     return bytes;
 }
 
-// Each step's operation, string length and whether the interning pool holds
-// the string afterwards, when the output is kept: the gate compares them
-// between the targets.
+// Each step's operation, source, string length and whether the interning
+// pool holds the string afterwards, when the output is kept: the gate
+// compares them between the targets.
 bool printSteps = false;
 
-void PrintStep(unsigned operation, std::string bytes) {
+void PrintStep(unsigned operation, Source source, const std::string& bytes) {
     const bool held = MemPoolGet(bytes.data(), static_cast<unsigned long>(bytes.size())) != nullptr;
-    std::printf("%u %lu %d\n", operation, static_cast<unsigned long>(bytes.size()), held ? 1 : 0);
+    std::printf("%u %u %lu %d\n", operation, static_cast<unsigned>(source),
+                static_cast<unsigned long>(bytes.size()), held ? 1 : 0);
 }
 
 void Step(Input& in, Model& model, uint32_t& counter) {
     const std::string bytes = Bytes(in);
-    const unsigned operation = in.byte() % 8;
+    const unsigned choice = in.byte();
+    const unsigned operation = choice % OPERATION_COUNT;
+    const auto source = static_cast<Source>(choice / OPERATION_COUNT % poolmodel::SOURCE_COUNT);
     switch (operation) {
     case 0:
-        CHECK(poolmodel::Intern(model, bytes));
+        CHECK(poolmodel::Intern(model, bytes, source));
         break;
     case 1:
-        CHECK(poolmodel::Lookup(model, bytes));
+        CHECK(poolmodel::Lookup(model, bytes, source));
         break;
     case 2:
-        CHECK(poolmodel::Insert(model, bytes));
+        CHECK(poolmodel::Insert(model, bytes, source));
         break;
     case 3:
-        CHECK(poolmodel::Release(model, bytes));
+        CHECK(poolmodel::Release(model, bytes, source));
         CHECK(poolmodel::Lookup(model, bytes));
         break;
     case 4:
-        CHECK(poolmodel::KeyedInsert(model, bytes, uintptr_t{in.byte()} * 0x01010101u));
+        CHECK(poolmodel::KeyedInsert(model, bytes, uintptr_t{in.byte()} * 0x01010101u, source));
         break;
     case 5:
-        CHECK(poolmodel::KeyedLookup(model, bytes));
+        CHECK(poolmodel::KeyedLookup(model, bytes, source));
         break;
     case 6: // the pools never see each other's strings
-        CHECK(poolmodel::Lookup(model, bytes));
-        CHECK(poolmodel::KeyedLookup(model, bytes));
+        CHECK(poolmodel::Lookup(model, bytes, source));
+        CHECK(poolmodel::KeyedLookup(model, bytes, source));
         break;
     case 7: { // a run of new strings, some released again
         const unsigned count = unsigned{in.byte()} * RUN_STEP;
@@ -92,13 +101,13 @@ void Step(Input& in, Model& model, uint32_t& counter) {
             const std::string fresh = RunString(counter++);
             CHECK(poolmodel::Intern(model, fresh));
             if (i % RUN_RELEASE_EVERY == 0)
-                CHECK(poolmodel::Release(model, fresh));
+                CHECK(poolmodel::Release(model, fresh, source));
         }
         break;
     }
     }
     if (printSteps)
-        PrintStep(operation, bytes);
+        PrintStep(operation, source, bytes);
 }
 
 } // namespace

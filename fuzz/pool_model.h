@@ -3,7 +3,9 @@
 // bytes, whether it is live and the copy the pool gave it. Every operation
 // walks the model's chain the way the description of the pools reads, and
 // answers what the pool must answer; `Agrees` holds the pools'
-// actual chains against it entry by entry.
+// actual chains against it entry by entry. Each operation is given its
+// bytes from the caller's buffer or from a live copy a pool answered earlier
+// (`Source`), which must make no difference to any answer.
 #ifndef QORGRAPH_FUZZ_POOL_MODEL_H
 #define QORGRAPH_FUZZ_POOL_MODEL_H
 
@@ -32,7 +34,17 @@ using Chain = std::vector<Entry>;
 struct Model {
     std::vector<Chain> interning = std::vector<Chain>(POOL_BUCKET_COUNT);
     std::vector<Chain> keyed = std::vector<Chain>(POOL_BUCKET_COUNT);
+    unsigned long copiesGiven = 0; // operations that were handed a pool's own copy
 };
+
+// Where an operation's `data` points: the caller's own bytes, or a live copy
+// of equal bytes that a pool answered earlier: the interning pool's first
+// (the one MPFree releases), its last (a duplicate MemPoolInsert made, when
+// there is one), the keyed pool's first. A front end holds such a copy as
+// naturally as its own buffer: the text of a folded node, what MPAlloc
+// answered. Without a copy of the kind, the caller's bytes.
+enum class Source : uint8_t { CALLER, FIRST_COPY, LAST_COPY, KEYED_COPY };
+constexpr unsigned SOURCE_COUNT = 4;
 
 // The chain of the bucket, its free head made on first use.
 inline Chain& ChainAt(std::vector<Chain>& chains, uint32_t bucket) {
@@ -46,10 +58,6 @@ inline uint32_t BucketOf(const std::string& bytes) {
     return MemPoolHash(bytes.data(), bytes.size());
 }
 
-inline char* Data(const std::string& bytes) {
-    return const_cast<char*>(bytes.data());
-}
-
 inline unsigned long Length(const std::string& bytes) {
     return static_cast<unsigned long>(bytes.size());
 }
@@ -61,6 +69,38 @@ inline Entry* FirstLive(Chain& chain, const std::string& bytes) {
             return &entry;
     }
     return nullptr;
+}
+
+// The live entry of the chain holding the bytes that comes last, or null.
+inline Entry* LastLive(Chain& chain, const std::string& bytes) {
+    Entry* last = nullptr;
+    for (Entry& entry : chain) {
+        if (entry.live && entry.bytes == bytes)
+            last = &entry;
+    }
+    return last;
+}
+
+// The pointer an operation on `bytes` passes as `data`, by `source`.
+inline const char* DataFrom(Model& model, const std::string& bytes, Source source) {
+    const Entry* copy = nullptr;
+    switch (source) {
+    case Source::CALLER:
+        break;
+    case Source::FIRST_COPY:
+        copy = FirstLive(ChainAt(model.interning, BucketOf(bytes)), bytes);
+        break;
+    case Source::LAST_COPY:
+        copy = LastLive(ChainAt(model.interning, BucketOf(bytes)), bytes);
+        break;
+    case Source::KEYED_COPY:
+        copy = FirstLive(ChainAt(model.keyed, BucketOf(bytes)), bytes);
+        break;
+    }
+    if (copy == nullptr)
+        return bytes.data();
+    ++model.copiesGiven;
+    return copy->copy;
 }
 
 // The `position`th entry of the pool's actual chain of `bucket`.
@@ -77,9 +117,9 @@ inline bool Holds(const char* copy, const std::string& bytes) {
 
 // MPAlloc: the first live equal entry's copy; else the first free entry is
 // filled; else one is appended.
-inline bool Intern(Model& model, const std::string& bytes) {
+inline bool Intern(Model& model, const std::string& bytes, Source source = Source::CALLER) {
+    char* copy = MPAlloc(DataFrom(model, bytes, source), Length(bytes));
     Chain& chain = ChainAt(model.interning, BucketOf(bytes));
-    char* copy = MPAlloc(Data(bytes), Length(bytes));
     if (const Entry* live = FirstLive(chain, bytes))
         return copy == live->copy;
     Entry* target = nullptr;
@@ -98,17 +138,18 @@ inline bool Intern(Model& model, const std::string& bytes) {
            PoolEntryAt(BucketOf(bytes), static_cast<size_t>(target - chain.data()))->data == copy;
 }
 
-inline bool Lookup(Model& model, const std::string& bytes) {
+inline bool Lookup(Model& model, const std::string& bytes, Source source = Source::CALLER) {
+    const char* copy = MemPoolGet(DataFrom(model, bytes, source), Length(bytes));
     const Entry* live = FirstLive(ChainAt(model.interning, BucketOf(bytes)), bytes);
-    return MemPoolGet(Data(bytes), Length(bytes)) == (live ? live->copy : nullptr);
+    return copy == (live ? live->copy : nullptr);
 }
 
 // MemPoolInsert: a free head, else appended, without comparing.
-inline bool Insert(Model& model, const std::string& bytes) {
+inline bool Insert(Model& model, const std::string& bytes, Source source = Source::CALLER) {
+    if (MemPoolInsert(DataFrom(model, bytes, source), Length(bytes)) != 1)
+        return false;
     const uint32_t bucket = BucketOf(bytes);
     Chain& chain = ChainAt(model.interning, bucket);
-    if (MemPoolInsert(Data(bytes), Length(bytes)) != 1)
-        return false;
     size_t position = 0;
     if (chain[0].live) {
         chain.emplace_back();
@@ -119,19 +160,22 @@ inline bool Insert(Model& model, const std::string& bytes) {
     return Holds(copy, bytes);
 }
 
-// MPFree: the first live equal entry becomes a hole.
-inline bool Release(Model& model, const std::string& bytes) {
-    MPFree(Data(bytes), Length(bytes));
+// MPFree: the first live equal entry becomes a hole, also when `data` is
+// the copy it releases.
+inline bool Release(Model& model, const std::string& bytes, Source source = Source::CALLER) {
+    MPFree(DataFrom(model, bytes, source), Length(bytes));
     if (Entry* live = FirstLive(ChainAt(model.interning, BucketOf(bytes)), bytes))
         *live = Entry{};
     return true;
 }
 
 // AslPoolInsert: the head while the chain is empty, else appended.
-inline bool KeyedInsert(Model& model, const std::string& bytes, uintptr_t value) {
-    Chain& chain = ChainAt(model.keyed, BucketOf(bytes));
-    if (AslPoolInsert(Data(bytes), Length(bytes), reinterpret_cast<void*>(value)) != 1)
+inline bool KeyedInsert(Model& model, const std::string& bytes, uintptr_t value,
+                        Source source = Source::CALLER) {
+    const char* data = DataFrom(model, bytes, source);
+    if (AslPoolInsert(data, Length(bytes), reinterpret_cast<void*>(value)) != 1)
         return false;
+    Chain& chain = ChainAt(model.keyed, BucketOf(bytes));
     if (chain[0].live)
         chain.emplace_back();
     const _aslentry* entry = AslPoolBucket(BucketOf(bytes));
@@ -143,10 +187,10 @@ inline bool KeyedInsert(Model& model, const std::string& bytes, uintptr_t value)
 
 // AslPoolGet: the first equal entry's copy and value; a miss leaves the
 // caller's value alone.
-inline bool KeyedLookup(Model& model, const std::string& bytes) {
+inline bool KeyedLookup(Model& model, const std::string& bytes, Source source = Source::CALLER) {
     constexpr unsigned long UNTOUCHED = 0xA5A5A5A5UL;
     unsigned long value = UNTOUCHED;
-    const char* copy = AslPoolGet(Data(bytes), Length(bytes), &value);
+    const char* copy = AslPoolGet(DataFrom(model, bytes, source), Length(bytes), &value);
     const Entry* first = FirstLive(ChainAt(model.keyed, BucketOf(bytes)), bytes);
     if (first == nullptr)
         return copy == nullptr && value == UNTOUCHED;

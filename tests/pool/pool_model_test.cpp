@@ -1,7 +1,9 @@
 // Both pools against the reference model of their chains: operations drawn at
 // random over enough strings that every chain grows long (and a few buckets
 // very long), each answer compared with what a walk of the chain gives, and
-// the chains themselves compared entry by entry at intervals.
+// the chains themselves compared entry by entry at intervals. Half the calls
+// are given a live copy the pools answered earlier instead of the caller's
+// bytes, as a front end gives the text a folded node points at.
 #include "fuzz/pool_model.h"
 #include "pool_support.h"
 
@@ -10,6 +12,7 @@
 namespace {
 
 using poolmodel::Model;
+using poolmodel::Source;
 using qortest::PoolTest;
 
 using PoolModel = PoolTest;
@@ -47,20 +50,25 @@ constexpr Operation DRAWS[] = {
     Operation::Release, Operation::KeyedInsert, Operation::KeyedLookup, Operation::KeyedLookup,
 };
 
-bool Apply(Model& model, Operation operation, const std::string& bytes, uintptr_t value) {
+// The caller's bytes half the time, a pool's own copy the other half.
+constexpr Source SOURCES[] = {Source::CALLER,     Source::CALLER,    Source::CALLER,
+                              Source::FIRST_COPY, Source::LAST_COPY, Source::KEYED_COPY};
+
+bool Apply(Model& model, Operation operation, const std::string& bytes, uintptr_t value,
+           Source source) {
     switch (operation) {
     case Operation::Intern:
-        return poolmodel::Intern(model, bytes);
+        return poolmodel::Intern(model, bytes, source);
     case Operation::Lookup:
-        return poolmodel::Lookup(model, bytes);
+        return poolmodel::Lookup(model, bytes, source);
     case Operation::Insert:
-        return poolmodel::Insert(model, bytes);
+        return poolmodel::Insert(model, bytes, source);
     case Operation::Release:
-        return poolmodel::Release(model, bytes);
+        return poolmodel::Release(model, bytes, source);
     case Operation::KeyedInsert:
-        return poolmodel::KeyedInsert(model, bytes, value);
+        return poolmodel::KeyedInsert(model, bytes, value, source);
     case Operation::KeyedLookup:
-        return poolmodel::KeyedLookup(model, bytes);
+        return poolmodel::KeyedLookup(model, bytes, source);
     }
     return false;
 }
@@ -74,12 +82,15 @@ TEST_F(PoolModel, RandomOperationsAnswerAsTheChainsRead) {
     std::uniform_int_distribution<size_t> spread(0, SPREAD_STRINGS - 1);
     std::uniform_int_distribution<size_t> crowded(SPREAD_STRINGS, strings.size() - 1);
     std::uniform_int_distribution<size_t> draw(0, std::size(DRAWS) - 1);
+    std::uniform_int_distribution<size_t> from(0, std::size(SOURCES) - 1);
     for (uint32_t i = 1; i <= OPERATIONS; ++i) {
         const bool crowd = random() % CROWDED_ONE_IN == 0;
         const std::string& bytes = strings[crowd ? crowded(random) : spread(random)];
         const Operation operation = DRAWS[draw(random)];
-        ASSERT_TRUE(Apply(model, operation, bytes, i))
-            << "operation " << static_cast<int>(operation) << " at step " << i;
+        const Source source = SOURCES[from(random)];
+        ASSERT_TRUE(Apply(model, operation, bytes, i, source))
+            << "operation " << static_cast<int>(operation) << " given bytes from source "
+            << static_cast<int>(source) << " at step " << i;
         if (i % AGREEMENT_EVERY == 0) {
             ASSERT_TRUE(poolmodel::Agrees(model)) << "after step " << i;
         }
@@ -88,6 +99,9 @@ TEST_F(PoolModel, RandomOperationsAnswerAsTheChainsRead) {
     for (const poolmodel::Chain& chain : model.interning)
         longest = std::max(longest, chain.size());
     EXPECT_GT(longest, size_t{CROWDED_STRINGS});
+    // Of the half of the draws that ask for a copy, a third found one at
+    // seed 24: the spread strings are pooled only some of the time.
+    EXPECT_GT(model.copiesGiven, OPERATIONS / 8);
 }
 
 TEST(PoolModelStrings, CrowdedStringsLieInTheirBucket) {
