@@ -162,6 +162,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned lo
                                                      int* status) {
     SgraphCheck(__func__, graph);
     SgraphCheckPointer(__func__, status, "status");
+    SgraphCheckOutsideArray(__func__, graph, status, "status");
     SnodeCheckInUse(__func__, graph, list, "list");
     SgraphMoveWhileSmall(graph);
     const unsigned long declaration = Snode(graph, NODE_VARDECL, line);

@@ -33,6 +33,19 @@ inline void SgraphCheck(const char* where, const _sgraph* graph) {
     SgraphCheckPointer(where, graph, "graph");
 }
 
+// `pointer`, which export `where` writes after it may have created nodes,
+// does not point into the node array, which creating a node may move.
+inline void SgraphCheckOutsideArray(const char* where, const _sgraph* graph, const void* pointer,
+                                    const char* what) {
+    if (!SGRAPH_CHECKED)
+        return;
+    const auto at = reinterpret_cast<uintptr_t>(pointer);
+    const auto begin = reinterpret_cast<uintptr_t>(graph->nodes);
+    if (at >= begin && at - begin < uintptr_t{graph->capacity} * sizeof(_snode))
+        QorFail(where, "%s points into node %lu of the node array, which the call may move", what,
+                static_cast<unsigned long>((at - begin) / sizeof(_snode)));
+}
+
 // `node`, an argument the export reads as a node, names a node in use.
 inline void SnodeCheckInUse(const char* where, const _sgraph* graph, unsigned long node,
                             const char* what) {

@@ -6,6 +6,11 @@
 #include "host/charset.h"
 #include "host/host.h"
 
+#include <qorgraph/pool.h>
+
+#include <cstring>
+#include <initializer_list>
+
 namespace {
 
 intptr_t Word(const void* pointer) {
@@ -20,9 +25,54 @@ unsigned long SnodeWithValue(_sgraph* graph, NODETYPE type, intptr_t value, int 
     return node;
 }
 
+// True when SnodeConvertLiteral would convert a text now.
+bool SnodeConvertsLiterals() {
+    return OptionIsSet(QOR_OPTION_OEM_TO_ANSI) || OptionIsSet(QOR_OPTION_ANSI_TO_OEM);
+}
+
+// The pool whose copy of its own bytes `text` is, with or without its
+// terminating zero (the folder pools texts with it), or null. Only the first
+// copy of equal bytes is found, which is what a look-up answers.
+const char* SnodePoolHolding(const char* text) {
+    const size_t length = std::strlen(text);
+    for (const size_t bytes : {length, length + 1}) {
+        const auto asked = static_cast<unsigned long>(bytes);
+        unsigned long value = 0;
+        if (MemPoolGet(text, asked) == text)
+            return "interning";
+        if (AslPoolGet(text, asked, &value) == text)
+            return "keyed";
+    }
+    return nullptr;
+}
+
+// The checked build's look at a text that export `where` is about to
+// convert in place: not a copy a pool holds (other nodes share it, and the
+// pool finds it by the bytes it would no longer hold) and not a display name
+// (a static text). Costs a look-up in each pool, only while a conversion is
+// asked.
+void SnodeCheckConvertible(const char* where, const char* text) {
+    if (!SGRAPH_CHECKED || text == nullptr || !SnodeConvertsLiterals())
+        return;
+    if (const char* pool = SnodePoolHolding(text))
+        QorFail(where,
+                "the text is a copy the %s pool holds, which the conversion options "
+                "would change in place",
+                pool);
+    for (unsigned type = 0; type < NODETYPE_COUNT; ++type) {
+        if (text == NodeTypeDisplayName(type))
+            QorFail(where,
+                    "the text is the display name of type %s, a static text the "
+                    "conversion options would change in place",
+                    text);
+    }
+}
+
 // The string constructors convert the caller's text in place as the front
 // end's options ask, both asked on every call, OEM to ANSI first.
-unsigned long SnodeConvertedText(_sgraph* graph, NODETYPE type, char* text, int line) {
+unsigned long SnodeConvertedText(const char* where, _sgraph* graph, NODETYPE type, char* text,
+                                 int line) {
+    SnodeCheckConvertible(where, text);
     const unsigned long node = SnodeNew(graph, type, line);
     SnodeConvertLiteral(text);
     SnodeAt(graph, node).value = Word(text);
@@ -83,13 +133,13 @@ QOR_API unsigned long QOR_CALL SnodeReal(_sgraph* graph, REAL64* value, int line
 QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line) {
     SgraphCheck(__func__, graph);
     SgraphMoveWhileSmall(graph);
-    return SnodeConvertedText(graph, NODE_STRING, text, line);
+    return SnodeConvertedText(__func__, graph, NODE_STRING, text, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line) {
     SgraphCheck(__func__, graph);
     SgraphMoveWhileSmall(graph);
-    return SnodeConvertedText(graph, NODE_MACROSTRING, text, line);
+    return SnodeConvertedText(__func__, graph, NODE_MACROSTRING, text, line);
 }
 
 QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, const char* name, int line) {

@@ -95,13 +95,17 @@ QOR_API unsigned long QOR_CALL BuildUnaryOperation(_sgraph* graph, int op, unsig
 /* The declaration node (VARDECL) of the constant list whose first item is
    `list` (0 for none; items chained through left, values on right). Folds
    operator and call values, checks that all values have one type and numbers
-   them when at most one was written. Writes a status code into *status. */
+   them when at most one was written. Writes a status code into *status once
+   nodes have been made: `status` must not point into the graph's node array,
+   which that may move (the checked build reports it). */
 QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned long list, int line,
                                           int* status);
 
 /* Overwrites `target` with the type and value of the constant `source`
    (INTEGER, BOOLEAN, NIL, REAL or STRING; texts and records are interned);
-   its links, line and flags stay. Answers `target`. */
+   its links, line and flags stay. The source's text or record, a pooled copy
+   or the front end's, is interned before the target changes, so `target` may
+   be `source`. Answers `target`. */
 QOR_API unsigned long QOR_CALL SnodeReplWithConst(_sgraph* graph, unsigned long target,
                                                   unsigned long source);
 

@@ -242,9 +242,15 @@ QOR_API unsigned long QOR_CALL SnodeNil(_sgraph* graph, int line);
 QOR_API unsigned long QOR_CALL SnodeReal(_sgraph* graph, REAL64* value, int line);
 /* STRING holding the caller's `text`, converted in place first: OEM to ANSI
    when option 37 is set, then ANSI to OEM when option 38 is set. The buffer
-   is changed and the node shares it. */
+   is changed and the node shares it. While either option is set, `text` must
+   be the caller's own buffer: not a copy a pool holds (what MPAlloc,
+   MemPoolGet or AslPoolGet answered, the text of a folded STRING node),
+   which other nodes share and the pool finds by the bytes it would no longer
+   hold, and not a display name of SnodeType2String, which is static. The
+   checked build reports either. */
 QOR_API unsigned long QOR_CALL SnodeString(_sgraph* graph, char* text, int line);
-/* MACROSTRING holding `text`, converted in place as by SnodeString. */
+/* MACROSTRING holding `text`, converted in place as by SnodeString, and under
+   the same rule: the caller's own buffer while a conversion option is set. */
 QOR_API unsigned long QOR_CALL SnodeMacroString(_sgraph* graph, char* text, int line);
 /* MACROVAR named `name`. */
 QOR_API unsigned long QOR_CALL SnodeMacroVar(_sgraph* graph, const char* name, int line);

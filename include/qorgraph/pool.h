@@ -4,8 +4,12 @@
  * A string is a pointer and a length in bytes; it may hold zero bytes, and
  * the pools store exactly those bytes (no terminator added). `data` always
  * gives the bytes to look for: any pointer to equal bytes finds the same
- * entry. The pools own every copy; a caller holds a copy without owning it and
- * never frees or changes it. There is no lock: use the pools from one thread.
+ * entry, a copy either pool answered included (what MPAlloc answered, the
+ * text or REAL64 record of a folded node): every call has read all it needs
+ * of `data` before it releases or moves anything. The pools own every copy;
+ * a caller holds a copy without owning it and never frees or changes it, nor
+ * hands it to a call that changes it (SnodeString while a conversion option
+ * is set). There is no lock: use the pools from one thread.
  *
  * Texts that the folder interns (a folded join, a folded CHR, the text of
  * SnodeReplWithConst) are pooled with their terminating zero counted in the
@@ -43,7 +47,8 @@ QOR_API char* QOR_CALL MemPoolGet(const char* data, unsigned long length);
 /* Adds a copy without looking for an equal string first. Always answers 1. */
 QOR_API int QOR_CALL MemPoolInsert(const char* data, unsigned long length);
 
-/* Releases the pooled copy of equal bytes, if there is one. */
+/* Releases the pooled copy of equal bytes, if there is one. `data` may be
+   that copy itself: it is read before the copy goes, and is invalid after. */
 QOR_API void QOR_CALL MPFree(const char* data, unsigned long length);
 
 /* ---- keyed value pool ----------------------------------------------------- */

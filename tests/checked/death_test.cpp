@@ -9,6 +9,8 @@
 
 #include "support/qortest.h"
 
+#include <qorcfe.h>
+
 #if defined(QOR_CHECKED) && GTEST_HAS_DEATH_TEST
 
 // A digit in the patterns: GoogleTest reads POSIX regular expressions on
@@ -31,6 +33,15 @@ _sgraph* Integers(int integers) {
 
 char NAME_X[] = "x";
 char NAME_CHR[] = "CHR";
+char TEXT_ABC[] = "abc";
+
+// The interning pool's copy of "abc" with its terminating zero, as the folder
+// pools texts, made while option `option` asks texts to be converted.
+char* PooledWhileConverting(int option) {
+    QorcfeSetOption(option, 1);
+    MemPoolInit();
+    return MPAlloc(TEXT_ABC, sizeof TEXT_ABC);
+}
 
 struct Mistake {
     const char* name;
@@ -400,7 +411,56 @@ const Mistake MISTAKES[] = {
          SnodeReplWithConst(g, 1, SnodeString(g, nullptr, 1));
      },
      "^qorgraph: SnodeReplWithConst: source 2 is a STRING whose value word is NULL\n$"},
+
+    // ---- the library's own storage handed back ----
+    {"StringGivenTheInterningPoolsCopy",
+     [] { SnodeString(Integers(0), PooledWhileConverting(QOR_OPTION_OEM_TO_ANSI), 1); },
+     "^qorgraph: SnodeString: the text is a copy the interning pool holds, which the conversion "
+     "options would change in place\n$"},
+    {"MacroStringGivenTheKeyedPoolsCopy",
+     [] {
+         QorcfeSetOption(QOR_OPTION_ANSI_TO_OEM, 1);
+         AslPoolInsert(TEXT_ABC, sizeof TEXT_ABC, nullptr);
+         unsigned long value = 0;
+         SnodeMacroString(Integers(0), AslPoolGet(TEXT_ABC, sizeof TEXT_ABC, &value), 1);
+     },
+     "^qorgraph: SnodeMacroString: the text is a copy the keyed pool holds, which the conversion "
+     "options would change in place\n$"},
+    {"StringGivenADisplayName",
+     [] {
+         QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 1);
+         SnodeString(Integers(0), SnodeType2String(NODE_NIL), 1);
+     },
+     "^qorgraph: SnodeString: the text is the display name of type NIL, a static text the "
+     "conversion options would change in place\n$"},
+    {"ConstantListStatusInTheNodeArray",
+     [] {
+         _sgraph* g = Integers(1);
+         SnodeConst(g, 0, 1, reinterpret_cast<int*>(&g->nodes[1].spare));
+     },
+     "^qorgraph: SnodeConst: status points into node 1 of the node array, which the call may "
+     "move\n$"},
 };
+
+// What the checks above leave alone: a pooled copy while no conversion is
+// asked (the node shares it unchanged), and the caller's own buffer of
+// equal bytes while one is.
+using CheckedBuildOwnStorage = qortest::PoolTest;
+
+TEST_F(CheckedBuildOwnStorage, APooledCopyIsAcceptedWhileNoConversionIsAsked) {
+    auto graph = qortest::NewGraph();
+    ASSERT_EQ(MemPoolInit(), 1);
+    char* copy = MPAlloc(TEXT_ABC, sizeof TEXT_ABC);
+    const unsigned long shared = SnodeString(graph.get(), copy, 1);
+    EXPECT_EQ(reinterpret_cast<char*>(graph->nodes[shared].value), copy);
+    EXPECT_STREQ(copy, "abc");
+
+    char own[] = "abc";
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 1);
+    const unsigned long converted = SnodeString(graph.get(), own, 1);
+    QorcfeSetOption(QOR_OPTION_OEM_TO_ANSI, 0);
+    EXPECT_EQ(reinterpret_cast<char*>(graph->nodes[converted].value), own);
+}
 
 // The library's own invariants: a stack popped while empty.
 void PopAnEmptyStack() {

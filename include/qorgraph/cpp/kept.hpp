@@ -24,7 +24,9 @@ class KeptText {
 };
 
 // A writable, zero-terminated buffer that the caller keeps alive; the string
-// constructors may convert it in place, keeping its length.
+// constructors may convert it in place, keeping its length. While a
+// conversion option is set it must be the caller's own: never a pooled copy
+// (a folded node's text, what pool::intern answered) nor a type's name.
 class KeptBuffer {
   public:
     constexpr char* get() const noexcept { return text_; }
