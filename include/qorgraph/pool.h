@@ -64,7 +64,9 @@ QOR_API int QOR_CALL AslPoolDelete(void);
 QOR_API int QOR_CALL AslPoolInsert(const char* data, unsigned long length, void* value);
 
 /* The pooled copy of the first equal string, storing its value in *value;
-   NULL when there is none, and *value is left unchanged. */
+   NULL when there is none, and *value is left unchanged. *value is written
+   after the pool has been read: it is a word of the caller's, never inside a
+   pooled copy, which the caller does not change. */
 QOR_API char* QOR_CALL AslPoolGet(const char* data, unsigned long length, unsigned long* value);
 
 QOR_EXTERN_C_END
