@@ -371,4 +371,47 @@ TEST_F(BinaryFold, EqualFoldsShareOneInternedTextOrRecord) {
     EXPECT_STREQ(TextOf(texts[0]), "abc");
 }
 
+// What a front end hands the folder most often is the folder's own work: a
+// folded node as an operand of the next fold, the same node on both sides,
+// or a new node over a text or record the pool holds. The shared copies must
+// never change, and the results must equal those of fresh operands.
+TEST_F(BinaryFold, FoldsTakeTheLibrarysOwnResultsAndStorage) {
+    // (("ab" + "cd") + itself): a folded STRING on both sides.
+    const unsigned long joined = BuildBinaryOperation(graph(), OP_ADD, Make(Text("ab"), LEFT_LINE),
+                                                      Make(Text("cd"), RIGHT_LINE));
+    ASSERT_TRUE(ExpectConstant(joined, NODE_STRING));
+    const char* pooled = TextOf(joined);
+    const unsigned long twice = BuildBinaryOperation(graph(), OP_ADD, joined, joined);
+    ASSERT_TRUE(ExpectConstant(twice, NODE_STRING));
+    EXPECT_STREQ(TextOf(twice), "abcdabcd");
+    EXPECT_STREQ(pooled, "abcd") << "a shared copy changed";
+
+    // A new STRING node over the pooled copy itself, folded again.
+    const unsigned long over = SnodeString(graph(), const_cast<char*>(pooled), LEFT_LINE);
+    SnodeAt(graph(), over).flags = SNODE_CONSTANT;
+    const unsigned long more =
+        BuildBinaryOperation(graph(), OP_SUBTRACT, over, Make(Text("e"), RIGHT_LINE));
+    ASSERT_TRUE(ExpectConstant(more, NODE_STRING));
+    EXPECT_STREQ(TextOf(more), "abcde");
+    EXPECT_EQ(TextOf(over), pooled);
+
+    // A REAL result as both operands, and a new REAL node over its pooled record.
+    const unsigned long product = BuildBinaryOperation(
+        graph(), OP_MULTIPLY, Make(Real(2.5, 1), LEFT_LINE), Make(Real(4.0, 1), RIGHT_LINE));
+    ASSERT_TRUE(ExpectConstant(product, NODE_REAL));
+    const REAL64* record = RealOf(product);
+    const unsigned long squared = BuildBinaryOperation(graph(), OP_MULTIPLY, product, product);
+    ASSERT_TRUE(ExpectConstant(squared, NODE_REAL));
+    EXPECT_EQ(RealOf(squared)->value, 100.0);
+    const unsigned long again = SnodeReal(graph(), const_cast<REAL64*>(record), LEFT_LINE);
+    SnodeAt(graph(), again).flags = SNODE_CONSTANT;
+    const unsigned long sum =
+        BuildBinaryOperation(graph(), OP_ADD, again, Make(Real(0.5, 1), RIGHT_LINE));
+    ASSERT_TRUE(ExpectConstant(sum, NODE_REAL));
+    EXPECT_EQ(RealOf(sum)->value, 10.5);
+    EXPECT_EQ(record->value, 10.0) << "a shared record changed";
+    EXPECT_EQ(RealOf(product), record);
+    EXPECT_TRUE(warnings_.warnings().empty());
+}
+
 } // namespace
