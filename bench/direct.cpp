@@ -62,29 +62,33 @@ unsigned long BenchDirectIntegerAdd(_sgraph* graph, unsigned long left, unsigned
     return FoldResult(graph, SnodeInteger(graph, sum, SnodeAt(graph, left).line));
 }
 
+namespace {
+
+// A REAL result of `value` on the left operand's line: none when it is not
+// finite, else the pooled record as the folder makes it.
+unsigned long FoldRealResult(_sgraph* graph, unsigned long left, double value, int16_t decimals) {
+    if (!std::isfinite(value))
+        return 0;
+    REAL64 result;
+    result.value = value;
+    result.digits = -1;
+    result.decimals = decimals;
+    auto* pooled =
+        reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&result), sizeof result));
+    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
+}
+
+} // namespace
+
 unsigned long BenchDirectRealMultiply(_sgraph* graph, unsigned long left, unsigned long right) {
     const REAL64* a = FoldReal(graph, left);
     const REAL64* b = FoldReal(graph, right);
-    REAL64 product;
-    product.value = a->value * b->value;
-    if (!std::isfinite(product.value))
-        return 0;
-    product.digits = -1;
-    product.decimals = static_cast<int16_t>(a->decimals + b->decimals);
-    auto* pooled =
-        reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&product), sizeof product));
-    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
+    return FoldRealResult(graph, left, a->value * b->value,
+                          static_cast<int16_t>(a->decimals + b->decimals));
 }
 
 unsigned long BenchDirectRealAdd(_sgraph* graph, unsigned long left, unsigned long right) {
     const REAL64* a = FoldReal(graph, left);
     const REAL64* b = FoldReal(graph, right);
-    REAL64 sum;
-    sum.value = a->value + b->value;
-    if (!std::isfinite(sum.value))
-        return 0;
-    sum.digits = -1;
-    sum.decimals = std::max(a->decimals, b->decimals);
-    auto* pooled = reinterpret_cast<REAL64*>(MPAlloc(reinterpret_cast<char*>(&sum), sizeof sum));
-    return FoldResult(graph, SnodeReal(graph, pooled, SnodeAt(graph, left).line));
+    return FoldRealResult(graph, left, a->value + b->value, std::max(a->decimals, b->decimals));
 }

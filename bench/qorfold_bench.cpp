@@ -341,6 +341,19 @@ int main(int argc, char** argv) {
     const std::string qorfoldSource = options.dir + "/program.qf";
     const std::string luaSource = options.dir + "/program.lua";
     const std::string output = options.dir + "/output.txt";
+    // A directory the benchmark made goes with its programs on every way out.
+    struct MadeFiles {
+        bool made;
+        const std::string& dir;
+        const std::string* files[4];
+        ~MadeFiles() {
+            if (!made)
+                return;
+            for (const std::string* path : files)
+                std::remove(path->c_str());
+            rmdir(dir.c_str());
+        }
+    } madeFiles{madeDir, options.dir, {&check, &qorfoldSource, &luaSource, &output}};
     int status = 0;
 
     // The floor must build qorfold's graph, node for node.
@@ -423,10 +436,5 @@ int main(int argc, char** argv) {
     if (options.profile)
         Profile(options, qorfoldSource);
 
-    if (madeDir) {
-        for (const std::string& path : {check, qorfoldSource, luaSource, output})
-            std::remove(path.c_str());
-        rmdir(options.dir.c_str());
-    }
     return options.smoke ? status : 0;
 }

@@ -313,10 +313,9 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     if (integers && FpGuardIdle())
         return FoldExactSum(graph, path, left, right, line, objects);
     const bool quiet = !integers && FoldIsQuiet(graph, path, left, right);
-    const bool guarded = !quiet;
     // The guard starts before the operands are converted: a subnormal
     // operand raises its flag inside it rather than trapping outside.
-    if (guarded)
+    if (!quiet)
         FpGuardBegin();
     NodeToNumericObject(graph, left, objects.left);
     NodeToNumericObject(graph, right, objects.right);
@@ -339,7 +338,7 @@ unsigned long FoldGuarded(_sgraph* graph, const Path& path, unsigned long left, 
     }
     const uint64_t leftBits = FpSettle(leftValue);
     const uint64_t rightBits = FpSettle(rightValue);
-    const bool flagged = guarded && FpGuardEnd();
+    const bool flagged = !quiet && FpGuardEnd();
     if (quiet)
         FpGuardQuietEnd();
     // The quiet rules admit only operands whose outcome is no fault.

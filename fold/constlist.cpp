@@ -165,7 +165,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeConst(_sgraph* graph, unsigned lo
     SgraphCheckOutsideArray(__func__, graph, status, "status");
     SnodeCheckInUse(__func__, graph, list, "list");
     SgraphMoveWhileSmall(graph);
-    const unsigned long declaration = Snode(graph, NODE_VARDECL, line);
+    const unsigned long declaration = SnodeNew(graph, NODE_VARDECL, line);
     SnodeAt(graph, declaration).value = SNODE_CONST_DECLARATION;
     SnodeSetLeft(graph, declaration, list);
     *status = SNODE_CONST_ACCEPTED;

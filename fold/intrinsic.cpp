@@ -139,7 +139,7 @@ extern "C" QOR_API unsigned long QOR_CALL SnodeOptimizeCHRFunction(_sgraph* grap
     SgraphMoveWhileSmall(graph);
     if (IntrinsicFoldsChr(__func__, graph, name, argument))
         return IntrinsicCharNode(graph, SnodeAt(graph, argument).value, line);
-    const unsigned long call = Snode(graph, NODE_FUNCALL, line);
+    const unsigned long call = SnodeNew(graph, NODE_FUNCALL, line);
     SnodeSetLeft(graph, call, name);
     SnodeSetNext(graph, name, argument);
     return call;

@@ -52,7 +52,7 @@ struct Extended {
 
 // The constants (fp/power_constants.py prints them from mpmath).
 constexpr Extended TWO_OVER_LN2 = {0x1.71547652b82fe178p+1L, -0x1.05e004be5b8b05dcp-64L};
-constexpr Extended LN2 = {0x1.62e42fefa39ef358p-1L, -0x1.b0e2633fe0684a86p-67L};
+constexpr Extended LN2 = {LN2_HI, -0x1.b0e2633fe0684a86p-67L};
 // 1/3, 1/5, 1/7, 1/9: the series of atanh(s) / s - 1 in s^2, to s^8.
 constexpr long double ATANH_SERIES[] = {
     0x1.5555555555555556p-2L,
@@ -135,7 +135,6 @@ constexpr long double SPLITTER = 4294967297.0L;
 // two doubles (its bit 10 set, the bits below clear).
 constexpr uint64_t EXTENDED_TAIL_BITS = 0x7FF;
 constexpr uint64_t EXTENDED_MIDDLE = 0x400;
-constexpr long double EXTENDED_FRACTION_BITS = 63;
 // Exponents n / 2^j with n up to this size and j up to EXACT_ROOT_LIMIT are
 // tried for an exact power. A power that is a double or the middle of two
 // has at most 54 significant bits; for y = n / 2^j (n odd, j >= 1) x must

@@ -22,6 +22,12 @@ bool FpPowerWide(long double significand, int binaryExponent, long double log2Si
 
 // The largest |exponent * ln(base)| the last stage takes: beyond about 745
 // every power overflows or underflows a double.
+// The fraction bits of an x87 extended significand (its integer bit apart).
+constexpr int EXTENDED_FRACTION_BITS = 63;
+// ln 2's leading extended value: the high part of the fast stage's pair and
+// the wide stage's guesses.
+constexpr long double LN2_HI = 0x1.62e42fefa39ef358p-1L;
+
 constexpr double POWER_WIDE_LIMIT = 750;
 
 #pragma GCC visibility pop

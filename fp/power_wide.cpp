@@ -39,15 +39,12 @@ struct Wide {
 constexpr Wide LN2_WIDE = {
     {0x8A0D175C, 0x7298B62D, 0x40F34326, 0x03F2F6AF, 0xC9E3B398, 0xD1CF79AB, 0xB17217F7, 0, 0},
     false};
-// ln 2's leading extended value, for the guesses.
-constexpr long double LN2_GUESS = 0x1.62e42fefa39ef358p-1L;
 // e^z for |z| <= 1/2: z / 2^EXP_HALVINGS by the series to r^20 / 20!
 // (|z / 256|^21 / 21! < 2^-250), then squared back.
 constexpr int EXP_HALVINGS = 8;
 // ln(1 + d) for the guess's |d| < 2^-58: d^5 / 5 is below 2^-290.
 constexpr uint32_t LOG_TERMS = 4;
 constexpr long double WORD_SCALE = 4294967296.0L;
-constexpr int EXTENDED_FRACTION_WIDTH = 63;
 constexpr int EXTENDED_EXPONENT_BIAS = 16383;
 constexpr uint16_t EXTENDED_EXPONENT_BITS = 0x7FFF;
 constexpr uint16_t EXTENDED_SIGN_BIT = 0x8000;
@@ -273,7 +270,7 @@ Wide WideOfExtended(long double value) {
     bits.limb[1] = High(significand);
     const int exponent = (signAndExponent & EXTENDED_EXPONENT_BITS) - EXTENDED_EXPONENT_BIAS;
     QOR_ASSERT(exponent < 2 * LIMB_BITS);
-    Wide result = WideScaled(bits, exponent - EXTENDED_FRACTION_WIDTH + FRACTION_BITS);
+    Wide result = WideScaled(bits, exponent - EXTENDED_FRACTION_BITS + FRACTION_BITS);
     result.negative = (signAndExponent & EXTENDED_SIGN_BIT) != 0;
     return result;
 }
@@ -343,7 +340,7 @@ bool FpPowerWide(long double significand, int binaryExponent, long double log2Si
     // ln(base) = ln(m) + e ln 2, |ln(m)| <= ln(2) / 2.
     const Wide m = WideOfExtended(significand);
     const Wide logBase =
-        WideSum(WideLog(m, log2Significand * LN2_GUESS), WideLn2Times(binaryExponent));
+        WideSum(WideLog(m, log2Significand * LN2_HI), WideLn2Times(binaryExponent));
     // t = y ln(base), y = Y 2^shift with Y of 53 bits: |ln(base)| < 745 makes
     // |ln(base) Y| < 2^63 before the scaling.
     const uint64_t yWord = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
@@ -356,7 +353,7 @@ bool FpPowerWide(long double significand, int binaryExponent, long double log2Si
         return false;
     t = WideScaled(t, shift);
     // t = k ln 2 + r, |r| <= ln(2) / 2 and a little.
-    const int count = X87Integer(X87Round(tGuess / LN2_GUESS));
+    const int count = X87Integer(X87Round(tGuess / LN2_HI));
     const Wide power = WideExp(WideDifference(t, WideLn2Times(count)));
     // power within [0.70, 1.42]: its leading bit is the unit or the half.
     const int top = WideBit(power, FRACTION_BITS) ? FRACTION_BITS : FRACTION_BITS - 1;

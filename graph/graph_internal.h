@@ -73,7 +73,9 @@ constexpr uint32_t SGRAPH_MOVE_BOUND = 4096;
 
 // Moves the array to a new block of the same capacity, every record copied;
 // the old block goes back to the host. The checked build's only.
+#if defined(QOR_CHECKED)
 __attribute__((noinline, cold)) void SgraphMove(_sgraph* graph);
+#endif
 
 // At the entry of each export that may move the array: in the checked build,
 // moves it while it is small. Empty in every other build.

@@ -63,10 +63,12 @@ void SgraphGrow(_sgraph* graph, unsigned int step) {
     SgraphPoisonFree(graph);
 }
 
+#if defined(QOR_CHECKED)
 void SgraphMove(_sgraph* graph) {
     graph->nodes = SgraphMovedArray(graph, graph->capacity);
     SgraphPoisonFree(graph);
 }
+#endif
 
 _siter* SiterNew() {
     auto* loop = HostAllocRecord<_siter>();

@@ -56,7 +56,9 @@
  * Refusals: nothing throws. A link the library refuses answers an empty
  * handle (index 0, false). Every call is noexcept: should the header's own
  * bookkeeping (a graph's core, its copies, its list of tables) find no
- * memory, the program terminates, as the host's allocator aborts. The checks
+ * memory, the program terminates, as the host's allocator aborts. Making,
+ * deleting and cloning a Graph read and write process-wide state (the live
+ * graphs and their stores), as the pools do: one thread at a time. The checks
  * of this header are on when QOR_CHECKED is defined or NDEBUG is not (or as
  * QORGRAPH_HPP_CHECKS says); a failed check prints "qorgraph.hpp: <call>:
  * <what is wrong>" to standard error and aborts.

@@ -1,8 +1,9 @@
 // An open-addressed hash table in host memory: linear probing, a power of two
 // of slots, doubled before it is more than three quarters full, and removal
 // by shifting later slots back, so no marker of a removed slot is ever left.
-// The library keeps two kinds of them: the pools' index over the bytes of
-// their strings, and the checked walk's colours of the nodes it has reached.
+// The library keeps three kinds of them: the pools' index over the bytes of
+// their strings, the checked walk's colours of the nodes it has reached, and
+// the checked build's registry of graphs and tables.
 //
 // A slot type is a plain record whose value-initialised form ({}) is empty;
 // it comes with two overloads found by argument-dependent lookup,

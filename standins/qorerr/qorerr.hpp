@@ -5,8 +5,8 @@
  * A WarningScope routes every Zm4Warning of its lifetime to its callable,
  * through QorerrSetWarningHandler. The latest scope alive has the warnings:
  * scopes may end in any order, and a scope that ends leaves the others as
- * they were (one made inside another and ended after it, or a scope moved
- * into a container, is never called after its end). When the last ends, the
+ * they were (one made inside another and ended after it, or a scope held
+ * on the heap, is never called after its end). When the last ends, the
  * stand-in's default printing is back. The callable is called from
  * inside the library and must not throw (the program terminates if it does).
  */

@@ -17,15 +17,6 @@ namespace qorgraph {
 
 namespace detail {
 
-static_assert(sizeof(unsigned long) >= sizeof(size_t), "a string's length fits the C length");
-
-inline const char* BytesOf(std::string_view bytes) noexcept {
-    return bytes.data() != nullptr ? bytes.data() : "";
-}
-inline unsigned long LengthOf(std::string_view bytes) noexcept {
-    return static_cast<unsigned long>(bytes.size());
-}
-
 // Copies a graph keeps for its nodes: bump blocks that never move, all
 // released together at the graph's reset or deletion.
 class Owned {
@@ -50,11 +41,6 @@ class Owned {
             std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return copy;
-    }
-    void Clear() noexcept {
-        blocks_.clear();
-        block_ = nullptr;
-        used_ = 0;
     }
 
   private:
@@ -115,13 +101,10 @@ inline void ShareStores(GraphCore* target, const GraphCore* source) {
 }
 
 // At a reset or deletion: the graph's nodes point at none of its copies now.
-// A store no other graph holds is kept empty for the next unit.
+// A store no other graph holds goes; the next copy makes a new one.
 inline void LetGoOfStores(GraphCore* core) noexcept {
     core->borrowed.clear();
-    if (core->owned.use_count() == 1)
-        core->owned->Clear();
-    else
-        core->owned.reset();
+    core->owned.reset();
 }
 
 // The handles' stamps: with the checks, each graph and each reset takes a

@@ -79,17 +79,9 @@ class Graph {
     BasicNodes<ConstNode> nodes() const noexcept;
     // The same, as a call of `visit` for each.
     template <typename Visit>
-    void for_each_node(Visit&& visit) {
-        const uint32_t count = Raw("Graph::for_each_node")->count;
-        for (uint32_t i = 1; i < count; ++i)
-            visit(Make(i));
-    }
+    void for_each_node(Visit&& visit);
     template <typename Visit>
-    void for_each_node(Visit&& visit) const {
-        const uint32_t count = Raw("Graph::for_each_node")->count;
-        for (uint32_t i = 1; i < count; ++i)
-            visit(ConstNode(raw_, i, Stamp()));
-    }
+    void for_each_node(Visit&& visit) const;
 
     // ---- construction -----------------------------------------------------------
     Node add(NodeType type, int line) noexcept {
@@ -278,10 +270,7 @@ class Graph {
     // The graph of a call on `node`, which must be of this graph or empty.
     _sgraph* Raw(const char* where, Node node) const noexcept {
         Core(where);
-        if (node.graph_ != nullptr) {
-            detail::Check(node.graph_ == raw_, where, "a node of another graph");
-            node.Fresh(where);
-        }
+        node.OfGraph(where, raw_);
         return raw_;
     }
     _sgraph* Folding(const char* where, Node a, Node b) const noexcept {
@@ -394,6 +383,17 @@ inline Graph::BasicNodes<Node> Graph::nodes() noexcept {
 }
 inline Graph::BasicNodes<ConstNode> Graph::nodes() const noexcept {
     return BasicNodes<ConstNode>(raw_, Raw("Graph::nodes")->count, Stamp());
+}
+
+template <typename Visit>
+void Graph::for_each_node(Visit&& visit) {
+    for (Node node : nodes())
+        visit(node);
+}
+template <typename Visit>
+void Graph::for_each_node(Visit&& visit) const {
+    for (ConstNode node : nodes())
+        visit(node);
 }
 
 } // namespace qorgraph

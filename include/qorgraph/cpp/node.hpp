@@ -62,6 +62,14 @@ class Handle {
             Report(where, "a handle made before the graph's last reset");
 #endif
     }
+    // With the checks: a handle given with a call on `graph` is empty, or of
+    // that graph and fresh.
+    void OfGraph(const char* where, const _sgraph* graph) const noexcept {
+        if (graph_ == nullptr)
+            return;
+        Check(graph_ == graph, where, "a node of another graph");
+        Fresh(where);
+    }
     // The record in the graph's current array: read or written at once,
     // never kept across a call.
     _snode& At(const char* where) const noexcept {
@@ -335,10 +343,7 @@ class Node : public detail::NodeReads<Node> {
     // The graph of a link call; `other` must be of the same graph or empty.
     _sgraph* Raw(const char* where, Node other) const noexcept {
         At(where);
-        if (other.graph_ != nullptr) {
-            detail::Check(other.graph_ == graph_, where, "a node of another graph");
-            other.Fresh(where);
-        }
+        other.OfGraph(where, graph_);
         return graph_;
     }
     Node Answer(unsigned long index) const noexcept {

@@ -4,11 +4,24 @@
 
 #include "../../qorgraph.h"
 #include "checks.hpp"
-#include "core.hpp"
 
+#include <cstddef>
 #include <string_view>
 
 namespace qorgraph {
+
+namespace detail {
+
+static_assert(sizeof(unsigned long) >= sizeof(size_t), "a string's length fits the C length");
+
+inline const char* BytesOf(std::string_view bytes) noexcept {
+    return bytes.data() != nullptr ? bytes.data() : "";
+}
+inline unsigned long LengthOf(std::string_view bytes) noexcept {
+    return static_cast<unsigned long>(bytes.size());
+}
+
+} // namespace detail
 
 // The interning pool for the length of a scope. Deletes the pool at the end
 // only when its own MemPoolInit created it.

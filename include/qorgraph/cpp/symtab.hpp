@@ -99,10 +99,7 @@ class SymbolTable {
     bool Usable(const char* where, Node node) const noexcept {
         if (!Usable(where))
             return false;
-        if (node.graph_ != nullptr) {
-            detail::Check(node.graph_ == core_->raw, where, "a node of another graph");
-            node.Fresh(where);
-        }
+        node.OfGraph(where, core_->raw);
         return true;
     }
     Item At(uint32_t position) const noexcept {
