@@ -93,6 +93,25 @@ inline double FpFromBits(uint64_t bits) {
     return value;
 }
 
+// Powers of two of the lowest normal double and of the highest one below
+// the largest double.
+constexpr int FP_LOWEST_NORMAL_POWER = 1 - FP_EXPONENT_BIAS;
+constexpr int FP_HIGHEST_NORMAL_POWER = FP_EXPONENT_BIAS;
+
+constexpr bool FpIsZero(uint64_t bits) {
+    return (bits & ~FP_SIGN_BIT) == 0;
+}
+
+constexpr bool FpIsNormal(uint64_t bits) {
+    const uint64_t exponent = FpExponentField(bits);
+    return exponent >= FP_LOWEST_NORMAL_EXPONENT && exponent <= FP_HIGHEST_NORMAL_EXPONENT;
+}
+
+// The power of two of a normal double's leading bit.
+constexpr int FpPower(uint64_t bits) {
+    return static_cast<int>(FpExponentField(bits)) - FP_EXPONENT_BIAS;
+}
+
 #pragma GCC visibility pop
 
 #endif // QORGRAPH_FP_BITS_H

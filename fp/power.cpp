@@ -26,6 +26,7 @@
 // a subnormal the denormal-operand flag, whatever the case then answers.
 #include "fp/home.h"
 #include "fp/power_internal.h"
+#include "fp/power_tables.h"
 #include "fp/registers.h"
 
 #include "util/assert.h"
@@ -35,102 +36,37 @@
 
 namespace {
 
-// Significands above the square root of 2 are halved (and the binary
-// exponent raised), so that |log2(significand)| stays at most 1/2.
-constexpr long double SQRT2 = 1.41421356237309504880168872420969808L;
-constexpr long double SQRT_HALF = SQRT2 / 2;
 // Every power of 2 beyond +-SCALE_LIMIT overflows or underflows a double,
 // while it stays normal in extended precision: the store to a double raises
-// the flag. A clamped scale also keeps fscale away from huge counts.
+// the flag.
 constexpr long double SCALE_LIMIT = 8192;
-
-// A value as the unrounded sum of two extended values, |lo| <= ulp(hi) / 2.
-struct Extended {
-    long double hi;
-    long double lo;
-};
-
-// The constants (fp/power_constants.py prints them from mpmath).
-constexpr Extended TWO_OVER_LN2 = {0x1.71547652b82fe178p+1L, -0x1.05e004be5b8b05dcp-64L};
-constexpr Extended LN2 = {LN2_HI, -0x1.b0e2633fe0684a86p-67L};
-// 1/3, 1/5, 1/7, 1/9: the series of atanh(s) / s - 1 in s^2, to s^8.
-constexpr long double ATANH_SERIES[] = {
-    0x1.5555555555555556p-2L,
-    0x1.999999999999999ap-3L,
-    0x1.2492492492492492p-3L,
-    0x1.c71c71c71c71c71cp-4L,
-};
-// 1/2!, ..., 1/16!: the series of e^z - 1 - z, to z^16.
-constexpr long double EXP_SERIES[] = {
-    0x1.0000000000000000p-1L,  0x1.5555555555555556p-3L,  0x1.5555555555555556p-5L,
-    0x1.1111111111111112p-7L,  0x1.6c16c16c16c16c16p-10L, 0x1.a01a01a01a01a01ap-13L,
-    0x1.a01a01a01a01a01ap-16L, 0x1.71de3a556c7338fap-19L, 0x1.27e4fb7789f5c72ep-22L,
-    0x1.ae64567f544e38fep-26L, 0x1.1eed8eff8d897b54p-29L, 0x1.6124613a86d097cap-33L,
-    0x1.93974a8c07c9d20cp-37L, 0x1.ae7f3e733b81f11ep-41L, 0x1.ae7f3e733b81f11ep-45L,
-};
-// log2(1 + k/LOG_STEPS) for k = LOG_LOWEST_STEP..: the significand m is
-// taken as c (1 + u) with c = 1 + k/LOG_STEPS the nearest grid point, so
-// that |s| = |(m - c) / (m + c)| <= 1/256 and four terms of the atanh
-// series reach 2^-67.
-constexpr long double LOG_STEPS = 64;
-constexpr int LOG_LOWEST_STEP = -19;
-constexpr int LOG_HIGHEST_STEP = 27;
-constexpr Extended LOG2_OF_STEP[] = {
-    {-0x1.042bd4b9a7c98990p-1L, 0x1.931800450f5b2356p-66L},  // k = -19
-    {-0x1.e7df5fe538ab34f0p-2L, 0x1.2ba94db12ef0aa84p-68L},  // k = -18
-    {-0x1.c819dc2d45fe438ap-2L, 0x1.44ea773361b80720p-67L},  // k = -17
-    {-0x1.a8ff971810a5e182p-2L, 0x1.00589050345d6e8ap-67L},  // k = -16
-    {-0x1.8a8980abfbd32666p-2L, -0x1.536fc5bec1a57b8cp-67L}, // k = -15
-    {-0x1.6cb0f6865c8ea036p-2L, -0x1.b502402c94092ccap-67L}, // k = -14
-    {-0x1.4f6fbb2cec59878ep-2L, -0x1.3a16b94b51cf76b2p-68L}, // k = -13
-    {-0x1.32bfee370ee6865ap-2L, -0x1.24bc6f1acf95dc3cp-69L}, // k = -12
-    {-0x1.169c05363f158724p-2L, 0x1.5e0ff45432474f5ep-67L},  // k = -11
-    {-0x1.f5fd8a9063e34908p-3L, -0x1.fdec9e1ec5cf68cap-68L}, // k = -10
-    {-0x1.bfc67a7fff4cc070p-3L, 0x1.fa8423e8c1443f2ap-68L},  // k = -9
-    {-0x1.8a8980abfbd32666p-3L, -0x1.536fc5bec1a57b8cp-68L}, // k = -8
-    {-0x1.563dc29ffacb20c8p-3L, -0x1.c83794ddf2bcc948p-69L}, // k = -7
-    {-0x1.22dadc2ab3496d2ep-3L, 0x1.b8a19b1c637671f0p-68L},  // k = -6
-    {-0x1.e0b1ae8f2fd5664cp-4L, 0x1.8b4e49b7b0301f0ep-69L},  // k = -5
-    {-0x1.7d60496cfbb4c674p-4L, 0x1.2ebb81cf52c6c122p-70L},  // k = -4
-    {-0x1.1bb32a600549d0ccp-4L, -0x1.8a8a5779ce731816p-70L}, // k = -3
-    {-0x1.77394c9d958d55dep-5L, -0x1.70e03f821c75d5fcp-71L}, // k = -2
-    {-0x1.743ee861f3556366p-6L, 0x1.6f93dc107e81f4c2p-71L},  // k = -1
-    {0.0L, 0.0L},                                            // k = 0
-    {0x1.6e79685c2d2298a6p-6L, 0x1.c4fc4230215f28c2p-71L},   // k = 1
-    {0x1.6bad3758efd87314p-5L, -0x1.3f21ed2907dedbe8p-70L},  // k = 2
-    {0x1.0eb389fa29f9ab3cp-4L, 0x1.ee975733242e0cd8p-69L},   // k = 3
-    {0x1.663f6fac913167ccp-4L, 0x1.8a704c288aeb587ap-69L},   // k = 4
-    {0x1.bc84240adabba63cp-4L, -0x1.a74b235cd0a8f0d4p-69L},  // k = 5
-    {0x1.08c588cda79e3962p-3L, 0x1.ef1bf42954a2af54p-69L},   // k = 6
-    {0x1.32ae9e278ae1a1f6p-3L, -0x1.c1a7f14b168b364ep-68L},  // k = 7
-    {0x1.5c01a39fbd6879fap-3L, 0x1.624140d175ba249ep-76L},   // k = 8
-    {0x1.84c2bd02f03b2fdep-3L, -0x1.bb6e23138ad51e10p-68L},  // k = 9
-    {0x1.acf5e2db4ec93efep-3L, 0x1.1ecbc0183634b520p-71L},   // k = 10
-    {0x1.d49ee4c32596fc90p-3L, -0x1.69535fb8bf577c80p-68L},  // k = 11
-    {0x1.fbc16b902680a23ap-3L, 0x1.1b3314f09de6be4ap-68L},   // k = 12
-    {0x1.11307dad30b75cb0p-2L, 0x1.2e0b4f2b49d3f834p-67L},   // k = 13
-    {0x1.24407ab0e0739824p-2L, 0x1.6e52e91300efeef4p-68L},   // k = 14
-    {0x1.37124cea4cdecd9ap-2L, -0x1.d9926d3f02373c8ep-67L},  // k = 15
-    {0x1.49a784bcd1b8afe4p-2L, 0x1.257edfe9b5fb699cp-67L},   // k = 16
-    {0x1.5c01a39fbd6879fap-2L, 0x1.624140d175ba249ep-75L},   // k = 17
-    {0x1.6e221cd9d0cde578p-2L, 0x1.aa41689ee0788864p-67L},   // k = 18
-    {0x1.800a563161c5432ap-2L, 0x1.d6c13e9bef5911b0p-67L},   // k = 19
-    {0x1.91bba891f1708b4cp-2L, -0x1.a95f528f2c754f3ep-67L},  // k = 20
-    {0x1.a33760a7f60509d8p-2L, -0x1.df9434309d27011ap-69L},  // k = 21
-    {0x1.b47ebf73882a0a42p-2L, -0x1.7220e04ebb0e2a48p-67L},  // k = 22
-    {0x1.c592fad295b567e8p-2L, -0x1.1ab5110ccf3ac3f6p-70L},  // k = 23
-    {0x1.d6753e032ea0efe4p-2L, -0x1.41e66faaaaca5030p-70L},  // k = 24
-    {0x1.e726aa1e754d20c6p-2L, -0x1.cc3da171dd99950cp-67L},  // k = 25
-    {0x1.f7a8568cb06cece2p-2L, -0x1.b39ffeebc29372a6p-68L},  // k = 26
-    {0x1.03fda8b97997f33ap-1L, -0x1.79737f530a5c1a6ap-66L},  // k = 27
-};
-static_assert(sizeof LOG2_OF_STEP / sizeof LOG2_OF_STEP[0] ==
-                  LOG_HIGHEST_STEP - LOG_LOWEST_STEP + 1,
-              "one logarithm for each step of the grid");
-// The largest |f| of 2^f: a half, and the few ulps its pair's rounding adds.
-constexpr long double EXP2_FRACTION_LIMIT = 0.5L + 0x1p-32L;
-// Veltkamp's splitting factor for a 64-bit significand: 2^32 + 1.
-constexpr long double SPLITTER = 4294967297.0L;
+// Beyond this |y * ln(x)| every power overflows or underflows (the least
+// normal power's is about 708, the least subnormal's 745); below it the
+// exponential's step count stays under 2^18, as EXP_STEP_HI needs.
+constexpr long double EXP_ARGUMENT_LIMIT = 1024;
+// Veltkamp's splitting factors for a 64-bit significand, 2^(64 - b) + 1,
+// whose high part keeps b bits: z's leading 27 bits square exactly, and
+// ln(x)'s leading 11 bits times a double (53 bits) are exact.
+constexpr long double SPLIT_TO_27_BITS = 0x1p37L + 1;
+constexpr long double SPLIT_TO_11_BITS = 0x1p53L + 1;
+// The significand's fraction bits below the logarithm's grid, and half a
+// step: the nearest step i of m = 1 + f, f = fraction / 2^52, is
+// (fraction + half) >> shift, from 0 to LOG_STEPS (m next to 2, carried to
+// the exponent as m / 2 next to 1).
+constexpr int LOG_STEP_SHIFT = FP_FRACTION_WIDTH - 8;
+static_assert(LOG_STEPS == 1 << (FP_FRACTION_WIDTH - LOG_STEP_SHIFT), "a grid of 2^8 steps");
+constexpr uint64_t LOG_STEP_HALF = uint64_t{1} << (LOG_STEP_SHIFT - 1);
+// m * reciprocal as an integer is m's 53 bits times the reciprocal's
+// RECIPROCAL_BITS, a unit of 2^(FP_FRACTION_WIDTH + RECIPROCAL_BITS) = 2^63.
+constexpr int PRODUCT_UNIT_BIT = FP_FRACTION_WIDTH + RECIPROCAL_BITS;
+static_assert(PRODUCT_UNIT_BIT == 63, "m times the reciprocal fills 64 bits exactly");
+// z's unit, without and with the carry (m / 2): 2^-63 and 2^-64.
+constexpr long double Z_UNIT[2] = {0x1p-63L, 0x1p-64L};
+// 2^-52, a significand's integer as m within [1, 2).
+constexpr long double FRACTION_UNIT = 0x1p-52L;
+// The significands above the square root of 2 (as 53-bit integers) are
+// halved for the last stage, which wants |ln(m)| <= ln(2) / 2.
+constexpr uint64_t SQRT2_SIGNIFICAND = 0x16A09E667F3BCC;
 // The low eleven bits of an extended significand that make it the middle of
 // two doubles (its bit 10 set, the bits below clear).
 constexpr uint64_t EXTENDED_TAIL_BITS = 0x7FF;
@@ -145,12 +81,11 @@ constexpr int EXACT_POWER_LIMIT_BIT = 6;
 constexpr uint64_t EXACT_POWER_LIMIT = uint64_t{1} << EXACT_POWER_LIMIT_BIT;
 constexpr int EXACT_ROOT_LIMIT = 5;
 // The rounding test: the pair hi + lo is within POWER_ERROR_ULPS extended
-// ulps of hi of the exact 2^f (the largest error measured over 10,000,000
-// hard pairs is 0.19; the roundings of the series, the products and the
-// last sums bound it at about 1), and lo within half an ulp of hi. So where hi lies more than
+// ulps of hi of the exact power (the bound, derived at PowerOfPositive, is
+// 0.77), and lo within half an ulp of hi. So where hi lies more than
 // ROUNDING_MARGIN ulps from the middle of two doubles, hi rounds as the
 // exact power does; elsewhere the last stage decides.
-constexpr uint64_t POWER_ERROR_ULPS = 2;
+constexpr uint64_t POWER_ERROR_ULPS = 1;
 constexpr uint64_t ROUNDING_MARGIN = POWER_ERROR_ULPS + 1;
 
 // An exponent's kind, as the sign of a power with a negative base needs it.
@@ -193,101 +128,131 @@ double Stored(long double value) {
     return static_cast<double>(X87LoadDouble(stored));
 }
 
-// ---- exact sums and products of extended values ---------------------------
+// ---- exact sums of extended values --------------------------------------
 
 // a + b exactly, for |a| >= |b| or a = 0.
-Extended FastTwoSum(long double a, long double b) {
+PowerPair FastTwoSum(long double a, long double b) {
     QOR_ASSERT(a == 0 || std::fabs(a) >= std::fabs(b));
     const long double sum = a + b;
     return {sum, b - (sum - a)};
 }
 
 // a + b exactly, whatever their sizes.
-Extended TwoSum(long double a, long double b) {
+PowerPair TwoSum(long double a, long double b) {
     const long double sum = a + b;
     const long double bPart = sum - a;
     return {sum, (a - (sum - bPart)) + (b - bPart)};
 }
 
-// `value` as two halves of at most 32 significant bits each.
-Extended Split(long double value) {
-    const long double scaled = SPLITTER * value;
+// `value` as a high part of the bits `factor` leaves (Veltkamp) and the
+// rest, both exact.
+PowerPair Split(long double value, long double factor) {
+    const long double scaled = factor * value;
     const long double hi = scaled - (scaled - value);
     return {hi, value - hi};
 }
 
-// a * b exactly (Dekker).
-Extended TwoProduct(long double a, long double b) {
-    const long double product = a * b;
-    const Extended x = Split(a);
-    const Extended y = Split(b);
-    return {product, ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
+// ---- the fast stage ------------------------------------------------------
+
+// A positive finite double as m * 2^exponent, m = significand / 2^52 within
+// [1, 2) (a subnormal normalized).
+struct Binary {
+    uint64_t significand;
+    int exponent;
+};
+
+Binary BinaryOf(uint64_t magnitude) {
+    const uint64_t fraction = magnitude & FP_FRACTION_BITS;
+    if (FpExponentField(magnitude) != 0)
+        return {fraction | FP_IMPLICIT_BIT, FpPower(magnitude)};
+    const int shift = __builtin_clzll(fraction) - (63 - FP_FRACTION_WIDTH);
+    return {fraction << shift, FP_LOWEST_NORMAL_POWER - shift};
 }
 
-// log2(m) for a significand m in [sqrt(1/2), sqrt(2)], to about 2^-110
-// relative: log2(c) from the table, and 2/ln 2 * atanh(s) with
-// s = (m - c) / (m + c), whose m - c and m + c are exact.
-Extended Log2OfSignificand(long double m) {
-    QOR_ASSERT(m >= SQRT_HALF && m <= SQRT2);
-    const long double k = X87Round((m - 1) * LOG_STEPS);
-    const long double c = 1 + k / LOG_STEPS;
-    const int step = X87Integer(k);
-    QOR_ASSERT(step >= LOG_LOWEST_STEP && step <= LOG_HIGHEST_STEP);
-    const Extended& logOfC = LOG2_OF_STEP[step - LOG_LOWEST_STEP];
-    const long double numerator = m - c;
-    const long double denominator = m + c;
-    // One division: s need not be the rounded quotient, since sLow takes
-    // what it misses, exactly computed before the last product.
-    const long double reciprocal = 1 / denominator;
-    const long double s = numerator * reciprocal;
-    const Extended back = TwoProduct(s, denominator);
-    const long double sLow = ((numerator - back.hi) - back.lo) * reciprocal;
-    const long double s2 = s * s;
-    long double series = ATANH_SERIES[3];
-    for (int term = 2; term >= 0; --term)
-        series = ATANH_SERIES[term] + s2 * series;
-    // 2/ln 2 * (s + sLow + s^3 series), the leading product exact
-    const Extended lead = TwoProduct(TWO_OVER_LN2.hi, s);
-    const long double rest =
-        TWO_OVER_LN2.hi * (s * s2 * series) + (TWO_OVER_LN2.hi * sLow + TWO_OVER_LN2.lo * s);
-    const Extended atanhPart = FastTwoSum(lead.hi, lead.lo + rest);
-    const Extended sum = TwoSum(logOfC.hi, atanhPart.hi);
-    return FastTwoSum(sum.hi, sum.lo + (logOfC.lo + atanhPart.lo));
-}
-
-// The series of (e^z - 1 - z) / z^2 by Estrin's scheme: its products run
-// side by side, where Horner's rule made a chain of fifteen multiplies and
-// adds, each waiting on the one before.
-static_assert(sizeof EXP_SERIES / sizeof EXP_SERIES[0] == 15, "Estrin's tree of fifteen terms");
-long double ExpSeries(long double z) {
-    const long double z2 = z * z;
+// (ln(1 + z) - z + z^2 / 2) / z^3 by Estrin's scheme.
+long double LogSeries(long double z, long double z2) {
+    static_assert(LOG_TERMS == 7, "Estrin's tree of seven terms");
     const long double z4 = z2 * z2;
-    const long double z8 = z4 * z4;
-    const auto linear = [z](int term) { return EXP_SERIES[term] + EXP_SERIES[term + 1] * z; };
-    const long double q0 = linear(0) + linear(2) * z2;
-    const long double q1 = linear(4) + linear(6) * z2;
-    const long double q2 = linear(8) + linear(10) * z2;
-    const long double q3 = linear(12) + EXP_SERIES[14] * z2;
-    return (q0 + q1 * z4) + (q2 + q3 * z4) * z8;
+    const auto linear = [z](int term) { return LOG_SERIES[term] + LOG_SERIES[term + 1] * z; };
+    return (linear(0) + linear(2) * z2) + (linear(4) + LOG_SERIES[6] * z2) * z4;
 }
 
-// 2^f for |f| <= 1/2 + a little, f = fraction.hi + fraction.lo, as a pair
-// to about 2^-66 relative: e^z with z = f ln 2, the series of e^z - 1 - z
-// in extended precision, 1 + z exact.
-Extended Exp2OfFraction(const Extended& fraction) {
-    QOR_ASSERT(std::fabs(fraction.hi) <= EXP2_FRACTION_LIMIT);
-    const Extended z0 = TwoProduct(fraction.hi, LN2.hi);
-    const Extended z = FastTwoSum(z0.hi, z0.lo + (fraction.hi * LN2.lo + fraction.lo * LN2.hi));
-    const long double curve = z.hi * z.hi * ExpSeries(z.hi);
-    // e^(z.hi + z.lo) = e^z.hi (1 + z.lo)
-    const Extended linear = TwoSum(1, z.hi);
-    return FastTwoSum(linear.hi, linear.lo + (curve + z.lo * (1 + z.hi + curve)));
+// ln(x) of a positive finite double x (its bits), as a pair within about
+// 2^-80 of it, relative. x = m 2^e, m within [1 - 2^-10, 2 - 2^-9], and c
+// the reciprocal of m's step (RECIPROCAL_BITS bits): z = m c - 1 is exact
+// (an integer product), |z| <= 2^-8.85, and
+//   ln(x) = e ln 2 - ln(c) + z - z^2 / 2 + z^3 series(z)
+// with e ln 2's leading product and z^2's leading square exact. Each
+// rounding left is of a term at most 2^-27 (the series') or of the last
+// sums' low parts, 2^-64 of them; where x is next to 1 (e = 0, c = 1), ln(x)
+// is about z and every term's rounding is relative to z.
+PowerPair LnOfPositive(uint64_t magnitude) {
+    Binary binary = BinaryOf(magnitude);
+    const uint32_t nearest = static_cast<uint32_t>(
+        ((binary.significand & FP_FRACTION_BITS) + LOG_STEP_HALF) >> LOG_STEP_SHIFT);
+    const uint32_t carry = nearest / LOG_STEPS;
+    binary.exponent += static_cast<int>(carry);
+    const LogStep& step = LOG_STEP[nearest % LOG_STEPS];
+    // m c - 1 in z's unit; with the carry, m / 2 is taken and the unit of 1
+    // is 2^64, which wraps to 0
+    const uint64_t one = carry != 0 ? 0 : uint64_t{1} << PRODUCT_UNIT_BIT;
+    const uint64_t product = binary.significand * step.reciprocal;
+    const long double z =
+        static_cast<long double>(static_cast<int64_t>(product - one)) * Z_UNIT[carry];
+    const PowerPair zParts = Split(z, SPLIT_TO_27_BITS);
+    const long double squareHi = zParts.hi * zParts.hi;
+    const long double squareLo = zParts.lo * (z + zParts.hi);
+    const PowerPair head = FastTwoSum(z, squareHi * -0.5L);
+    const long double z2 = z * z;
+    const long double tail = (z * z2) * LogSeries(z, z2) - squareLo * 0.5L;
+    const long double e = binary.exponent;
+    const PowerPair lead = TwoSum(e * LN2_HI53, step.minusLog.hi);
+    const PowerPair sum = TwoSum(lead.hi, head.hi);
+    const long double low =
+        (sum.lo + lead.lo) + ((head.lo + tail) + (step.minusLog.lo + e * LN2_LO53));
+    return FastTwoSum(sum.hi, low);
+}
+
+// (e^r - 1 - r) / r^2 by Estrin's scheme.
+long double ExpSeries(long double r, long double r2) {
+    static_assert(EXP_TERMS == 5, "Estrin's tree of five terms");
+    const long double linear0 = EXP_SERIES[0] + EXP_SERIES[1] * r;
+    const long double linear2 = EXP_SERIES[2] + EXP_SERIES[3] * r;
+    return linear0 + (linear2 + EXP_SERIES[4] * r2) * r2;
+}
+
+// A power as pair * 2^count, |lo| <= ulp(hi) / 2.
+struct ScaledPair {
+    PowerPair value;
+    long double count;
+};
+
+// e^(hi + lo) for |hi| < EXP_ARGUMENT_LIMIT and |lo| <= 2^-10 |hi|, hi of
+// 64 bits whose lowest bit is at most 2^-53 or at most 2^-62 |hi| (y times
+// ln(x)'s leading 11 bits), within about 2^-71 relative: k = the nearest
+// integer to (hi + lo) EXP_STEPS / ln 2, r = hi + lo - k ln 2 / EXP_STEPS
+// (|r| <= 2^-8.5), and e^(hi + lo) = 2^(k / EXP_STEPS) (1 + r + r^2
+// series(r)), the series cut at r^6 (r^7 / 7! < 2^-71). hi - k's high
+// product is exact: both are multiples of hi's lowest bit or of 2^-53, and
+// their difference, at most |lo| + 2^-8, has at most 63 bits of them; so r
+// is rounded twice, each time within 2^-72.5.
+ScaledPair ExpOf(long double hi, long double lo) {
+    QOR_ASSERT(std::fabs(hi) < EXP_ARGUMENT_LIMIT);
+    const long double steps = X87Round((hi + lo) * EXP_STEPS_PER_UNIT);
+    const long double r = ((hi - steps * EXP_STEP_HI) + lo) - steps * EXP_STEP_LO;
+    const long double r2 = r * r;
+    const long double curve = r + r2 * ExpSeries(r, r2);
+    const int count = X87Integer(steps);
+    const int step = count & (EXP_STEPS - 1);
+    const PowerPair& base = EXP2_STEP[step];
+    return {FastTwoSum(base.hi, base.hi * curve + base.lo),
+            static_cast<long double>((count - step) / EXP_STEPS)};
 }
 
 // The extended value whose rounding to a double is the double nearest to
 // hi + lo: hi itself, unless it lies exactly in the middle of two doubles,
 // where lo decides (one extended ulp towards it).
-long double RoundableToDouble(const Extended& value) {
+long double RoundableToDouble(const PowerPair& value) {
     uint64_t significand;
     std::memcpy(&significand, &value.hi, sizeof significand);
     if ((significand & EXTENDED_TAIL_BITS) != EXTENDED_MIDDLE || value.lo == 0)
@@ -304,40 +269,40 @@ bool NearMiddle(long double hi) {
     return tail + ROUNDING_MARGIN >= EXTENDED_MIDDLE && tail <= EXTENDED_MIDDLE + ROUNDING_MARGIN;
 }
 
-// base^exponent for a finite positive `base` and a finite nonzero exponent.
-// With base = m * 2^e (m within [sqrt(1/2), sqrt(2)]), exponent * log2(base)
-// = exponent * e + exponent * log2(m): the first product is exact (53 bits
-// by at most 11), the second a pair. Each part is split into its integer
-// and its fraction (both exact) before the fractions are added.
-long double PowerOfPositive(long double base, long double exponent, double exponentDouble) {
-    QOR_ASSERT(base > 0 && std::isfinite(base) && exponent != 0 && std::isfinite(exponent));
-    const X87Parts extracted = X87Extract(base);
-    Extended parts{extracted.significand, extracted.exponent};
-    if (parts.hi > SQRT2) {
-        parts.hi /= 2;
-        parts.lo += 1;
+// The last stage for x (its bits) and y, with ln(x) from the fast stage as
+// its guess: x as m 2^e with |ln(m)| <= ln(2) / 2, and ln(m) = ln(x) - e
+// ln 2 (the first difference exact by Sterbenz's lemma), well within the
+// 2^-58 the last stage needs.
+bool LastStage(uint64_t magnitude, const PowerPair& ln, double exponent, uint64_t* bits) {
+    Binary binary = BinaryOf(magnitude);
+    long double significand = static_cast<long double>(binary.significand) * FRACTION_UNIT;
+    if (binary.significand > SQRT2_SIGNIFICAND) {
+        significand /= 2;
+        ++binary.exponent;
     }
-    const long double whole = exponent * parts.lo;
-    const Extended log2m = Log2OfSignificand(parts.hi);
-    const Extended product = TwoProduct(exponent, log2m.hi);
-    const long double productLow = product.lo + exponent * log2m.lo;
-    const long double wholeCount = X87Round(whole);
-    const long double partCount = X87Round(product.hi);
-    const Extended fraction0 = TwoSum(whole - wholeCount, product.hi - partCount);
-    const Extended fraction1 = TwoSum(fraction0.hi, fraction0.lo + productLow);
-    const long double extraCount = X87Round(fraction1.hi);
-    const Extended fraction = FastTwoSum(fraction1.hi - extraCount, fraction1.lo);
-    long double count = (wholeCount + partCount) + extraCount;
-    if (count > SCALE_LIMIT)
-        count = SCALE_LIMIT;
-    else if (count < -SCALE_LIMIT)
-        count = -SCALE_LIMIT;
-    const Extended power = Exp2OfFraction(fraction);
+    const long double e = binary.exponent;
+    const long double lnSignificand = (ln.hi - e * LN2_HI53) + (ln.lo - e * LN2_LO53);
+    return FpPowerWide(significand, binary.exponent, lnSignificand, exponent, bits);
+}
+
+// x^y for a finite positive x (its bits) and a finite nonzero y: y ln(x)
+// as hi + lo, hi = y times ln(x)'s leading 11 bits (exact), lo = y times the
+// rest, each rounding of lo within 2^-75 |y ln(x)|; then e^(hi + lo). The
+// error of the pair, relative: 2^-74 |y ln(x)| <= 2^-64.46 for the
+// |y ln(x)| <= 745 of any power that is not zero or infinite, ln(x)'s own
+// 2^-80 |y ln(x)| and the exponential's 2^-70: at most 0.77 of an extended
+// ulp (2^-64 relative at the least), which POWER_ERROR_ULPS rounds up.
+long double PowerOfPositive(uint64_t magnitude, long double exponent, double exponentDouble) {
+    const PowerPair ln = LnOfPositive(magnitude);
+    const PowerPair lnParts = Split(ln.hi, SPLIT_TO_11_BITS);
+    const long double hi = exponent * lnParts.hi;
+    if (!(std::fabs(hi) < EXP_ARGUMENT_LIMIT))
+        return X87Scale(1, hi > 0 ? SCALE_LIMIT : -SCALE_LIMIT);
+    const ScaledPair power = ExpOf(hi, exponent * (lnParts.lo + ln.lo));
     uint64_t bits;
-    if (NearMiddle(power.hi) &&
-        FpPowerWide(parts.hi, X87Integer(parts.lo), log2m.hi, exponentDouble, &bits))
+    if (NearMiddle(power.value.hi) && LastStage(magnitude, ln, exponentDouble, &bits))
         return FpFromBits(bits);
-    return X87Scale(RoundableToDouble(power), count);
+    return X87Scale(RoundableToDouble(power.value), power.count);
 }
 
 // The positive double `y` as count / 2^roots, count an integer from 1 to
@@ -447,6 +412,6 @@ double FpHomePower(double left, double right) {
     }
     long double magnitude;
     if (!ExactPower(xMagnitude, y, &magnitude))
-        magnitude = PowerOfPositive(base < 0 ? -base : base, exponent, right);
+        magnitude = PowerOfPositive(xMagnitude, exponent, right);
     return Stored(negative ? -magnitude : magnitude);
 }

@@ -332,7 +332,7 @@ Wide WideLn2Times(int count) {
 
 } // namespace
 
-bool FpPowerWide(long double significand, int binaryExponent, long double log2Significand,
+bool FpPowerWide(long double significand, int binaryExponent, long double lnSignificand,
                  double exponent, uint64_t* bits) {
     const uint64_t y = FpBits(exponent);
     if (!FpIsNormal(y))
@@ -340,7 +340,7 @@ bool FpPowerWide(long double significand, int binaryExponent, long double log2Si
     // ln(base) = ln(m) + e ln 2, |ln(m)| <= ln(2) / 2.
     const Wide m = WideOfExtended(significand);
     const Wide logBase =
-        WideSum(WideLog(m, log2Significand * LN2_HI), WideLn2Times(binaryExponent));
+        WideSum(WideLog(m, lnSignificand), WideLn2Times(binaryExponent));
     // t = y ln(base), y = Y 2^shift with Y of 53 bits: |ln(base)| < 745 makes
     // |ln(base) Y| < 2^63 before the scaling.
     const uint64_t yWord = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
