@@ -306,6 +306,41 @@ uint64_t RuntimeSum() {
 uint64_t RuntimeExactSum() {
     return RuntimeSumOf(exactLeft, exactRight);
 }
+// The inexact sum with the flag cleared after it, as any fold that leaves
+// the flags clear must clear it: on some x87s (AMD's Zen 3) raising the
+// precision flag from clear costs more than the whole quiet guard, and the
+// bare add of the rows above, which finds the flag raised, never pays it.
+uint64_t RuntimeSumCleared() {
+    const uint64_t outcome = RuntimeSum();
+    X87ClearFlags();
+    return outcome;
+}
+
+// What raising and clearing the precision flag costs a sum: the sum and
+// fnclex beside the sum alone.
+TimeRow TimeFlagFloor(const TimeCounts& counts) {
+    const uint32_t sums = counts.guards;
+    auto library = [&] {
+        FpGuardEnd();
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < sums; ++i)
+                quietOutcome = RuntimeSumCleared();
+        });
+    };
+    auto baseline = [&] {
+        return TimeOf([&] {
+            for (uint32_t i = 0; i < sums; ++i)
+                quietOutcome = RuntimeSum();
+        });
+    };
+    TimeRow row = TimeCompare(
+        RowKind::DIFFERENCE,
+        "reference: the precision flag raised and cleared, the runtime's add and fnclex / the "
+        "bare runtime's add (ns)",
+        sums, NO_TARGET, counts.rounds, library, baseline);
+    FpGuardEnd();
+    return row;
+}
 
 // The masked guard around `work`, beside `work` alone.
 TimeRow TimeMaskedGuard(const TimeCounts& counts, const char* label, double target,
@@ -762,6 +797,11 @@ void TimeFloatingPoint(const TimeCounts& counts) {
     TimePrint(TimeQuietGuard(
         counts, "quiet guard of +, exact: no flag to clear / the bare runtime's add (ns)",
         QUIET_SUM_TARGET, RuntimeExactSum, RuntimeExactSum));
+    TimePrint(TimeFlagFloor(counts));
+    TimePrint(TimeQuietGuard(counts,
+                             "quiet guard of +, inexact, beyond the flag's raising and clearing / "
+                             "the runtime's add and fnclex (ns)",
+                             QUIET_SUM_TARGET, RuntimeSum, RuntimeSumCleared));
     TimePrint(TimeMaskedGuard(
         counts, "masked guard of +, inexact, the runtime's add / the bare runtime's add (ns)",
         NO_TARGET, RuntimeSum));

@@ -9,12 +9,13 @@
 // - exact powers first (ExactPower): every power that is a double or the
 //   middle of two is an integer power of an integer root of x, computed
 //   exactly, so no rounding test ever meets a halfway case;
-// - the fast stage: y * log2(x) carried as a pair of extended values (about
-//   128 bits), so that its fraction keeps every bit that 2^fraction needs
-//   even where |y * log2(x)| is near 1075; 2^fraction is a pair too, within
-//   POWER_ERROR_ULPS extended ulps of the exact value. Where the pair lies
-//   farther than that from the middle of two doubles (all but about 1 in
-//   300), it rounds as the exact power does;
+// - the fast stage, on tables (fp/power_tables.cpp): ln(x) as a pair of
+//   extended values from a grid of 256 reciprocals and a short series
+//   (LnOfPositive), y ln(x) with its leading product exact, and e^(y ln x)
+//   from a grid of 128 powers of 2^(1/128) and a short series (ExpOf),
+//   within POWER_ERROR_ULPS extended ulps of the exact value. Where the
+//   pair lies farther than that from the middle of two doubles (all but
+//   about 1 in 400), it rounds as the exact power does;
 // - the last stage (fp/power_wide.cpp) for the rest: the power again in
 //   integers with 224 fractional bits.
 // The figures (0 of 10,000,000 hard pairs off the nearest double) are in
@@ -60,8 +61,17 @@ constexpr uint64_t LOG_STEP_HALF = uint64_t{1} << (LOG_STEP_SHIFT - 1);
 // RECIPROCAL_BITS, a unit of 2^(FP_FRACTION_WIDTH + RECIPROCAL_BITS) = 2^63.
 constexpr int PRODUCT_UNIT_BIT = FP_FRACTION_WIDTH + RECIPROCAL_BITS;
 static_assert(PRODUCT_UNIT_BIT == 63, "m times the reciprocal fills 64 bits exactly");
-// z's unit, without and with the carry (m / 2): 2^-63 and 2^-64.
+// z's unit, without and with the carry (m / 2): 2^-63 and 2^-64. z in its
+// unit (below 2^55) is taken as high * 2^Z_LOW_BITS + low, two 32-bit
+// integers the x87 loads as they stand (a 64-bit integer stored in two
+// halves would stall its load on the 32-bit targets); the high part, of at
+// most 24 bits, squares exactly.
 constexpr long double Z_UNIT[2] = {0x1p-63L, 0x1p-64L};
+constexpr int Z_LOW_BITS = 31;
+constexpr long double Z_HIGH_UNIT[2] = {0x1p-32L, 0x1p-33L};
+static_assert(Z_HIGH_UNIT[0] == Z_UNIT[0] * (1LL << Z_LOW_BITS), "the high part's unit");
+static_assert(Z_HIGH_UNIT[1] == Z_UNIT[1] * (1LL << Z_LOW_BITS), "the high part's unit");
+constexpr int64_t Z_LOW_MASK = (int64_t{1} << Z_LOW_BITS) - 1;
 // 2^-52, a significand's integer as m within [1, 2).
 constexpr long double FRACTION_UNIT = 0x1p-52L;
 // The significands above the square root of 2 (as 53-bit integers) are
@@ -131,22 +141,15 @@ double Stored(long double value) {
 // ---- exact sums of extended values --------------------------------------
 
 // a + b exactly, for |a| >= |b| or a = 0.
-PowerPair FastTwoSum(long double a, long double b) {
+ExtendedPair FastTwoSum(long double a, long double b) {
     QOR_ASSERT(a == 0 || std::fabs(a) >= std::fabs(b));
     const long double sum = a + b;
     return {sum, b - (sum - a)};
 }
 
-// a + b exactly, whatever their sizes.
-PowerPair TwoSum(long double a, long double b) {
-    const long double sum = a + b;
-    const long double bPart = sum - a;
-    return {sum, (a - (sum - bPart)) + (b - bPart)};
-}
-
 // `value` as a high part of the bits `factor` leaves (Veltkamp) and the
 // rest, both exact.
-PowerPair Split(long double value, long double factor) {
+ExtendedPair Split(long double value, long double factor) {
     const long double scaled = factor * value;
     const long double hi = scaled - (scaled - value);
     return {hi, value - hi};
@@ -186,7 +189,7 @@ long double LogSeries(long double z, long double z2) {
 // rounding left is of a term at most 2^-27 (the series') or of the last
 // sums' low parts, 2^-64 of them; where x is next to 1 (e = 0, c = 1), ln(x)
 // is about z and every term's rounding is relative to z.
-PowerPair LnOfPositive(uint64_t magnitude) {
+ExtendedPair LnOfPositive(uint64_t magnitude) {
     Binary binary = BinaryOf(magnitude);
     const uint32_t nearest = static_cast<uint32_t>(
         ((binary.significand & FP_FRACTION_BITS) + LOG_STEP_HALF) >> LOG_STEP_SHIFT);
@@ -196,63 +199,79 @@ PowerPair LnOfPositive(uint64_t magnitude) {
     // m c - 1 in z's unit; with the carry, m / 2 is taken and the unit of 1
     // is 2^64, which wraps to 0
     const uint64_t one = carry != 0 ? 0 : uint64_t{1} << PRODUCT_UNIT_BIT;
-    const uint64_t product = binary.significand * step.reciprocal;
-    const long double z =
-        static_cast<long double>(static_cast<int64_t>(product - one)) * Z_UNIT[carry];
-    const PowerPair zParts = Split(z, SPLIT_TO_27_BITS);
-    const long double squareHi = zParts.hi * zParts.hi;
-    const long double squareLo = zParts.lo * (z + zParts.hi);
-    const PowerPair head = FastTwoSum(z, squareHi * -0.5L);
+    const auto scaled = static_cast<int64_t>(binary.significand * step.reciprocal - one);
+    const long double zHi =
+        static_cast<long double>(static_cast<int32_t>(scaled >> Z_LOW_BITS)) * Z_HIGH_UNIT[carry];
+    const long double zLo =
+        static_cast<long double>(static_cast<int32_t>(scaled & Z_LOW_MASK)) * Z_UNIT[carry];
+    const long double z = zHi + zLo;
+    const long double squareHi = zHi * zHi;
+    const long double squareLo = zLo * (z + zHi);
+    const ExtendedPair head = FastTwoSum(z, squareHi * -0.5L);
     const long double z2 = z * z;
     const long double tail = (z * z2) * LogSeries(z, z2) - squareLo * 0.5L;
     const long double e = binary.exponent;
-    const PowerPair lead = TwoSum(e * LN2_HI53, step.minusLog.hi);
-    const PowerPair sum = TwoSum(lead.hi, head.hi);
+    // |e ln 2| >= ln 2 > -ln(c) >= 0 unless e = 0; and |e ln 2 - ln(c)| is
+    // either 0 or larger than every |z| of the step (fp/power_constants.py
+    // checks each step): so both sums are exact as fast ones
+    const ExtendedPair lead = FastTwoSum(e * LN2_HI53, step.minusLog.hi);
+    const ExtendedPair sum = FastTwoSum(lead.hi, head.hi);
+    // the series' tail, the last term ready, added last
     const long double low =
-        (sum.lo + lead.lo) + ((head.lo + tail) + (step.minusLog.lo + e * LN2_LO53));
+        ((sum.lo + lead.lo) + (head.lo + (step.minusLog.lo + e * LN2_LO53))) + tail;
     return FastTwoSum(sum.hi, low);
 }
 
-// (e^r - 1 - r) / r^2 by Estrin's scheme.
-long double ExpSeries(long double r, long double r2) {
+// e^r - 1 by Estrin's scheme: (r + r^2/2) + r^3 ((1/6 + r/24) + r^2 (1/120 +
+// r/720)), four products and adds deep.
+long double ExpCurve(long double r) {
     static_assert(EXP_TERMS == 5, "Estrin's tree of five terms");
-    const long double linear0 = EXP_SERIES[0] + EXP_SERIES[1] * r;
-    const long double linear2 = EXP_SERIES[2] + EXP_SERIES[3] * r;
-    return linear0 + (linear2 + EXP_SERIES[4] * r2) * r2;
+    const long double r2 = r * r;
+    const long double r3 = r * r2;
+    const long double linear1 = EXP_SERIES[1] + EXP_SERIES[2] * r;
+    const long double linear3 = EXP_SERIES[3] + EXP_SERIES[4] * r;
+    return (r + EXP_SERIES[0] * r2) + r3 * (linear1 + linear3 * r2);
 }
 
 // A power as pair * 2^count, |lo| <= ulp(hi) / 2.
 struct ScaledPair {
-    PowerPair value;
-    long double count;
+    ExtendedPair value;
+    int count;
 };
 
 // e^(hi + lo) for |hi| < EXP_ARGUMENT_LIMIT and |lo| <= 2^-10 |hi|, hi of
 // 64 bits whose lowest bit is at most 2^-53 or at most 2^-62 |hi| (y times
-// ln(x)'s leading 11 bits), within about 2^-71 relative: k = the nearest
-// integer to (hi + lo) EXP_STEPS / ln 2, r = hi + lo - k ln 2 / EXP_STEPS
-// (|r| <= 2^-8.5), and e^(hi + lo) = 2^(k / EXP_STEPS) (1 + r + r^2
-// series(r)), the series cut at r^6 (r^7 / 7! < 2^-71). hi - k's high
-// product is exact: both are multiples of hi's lowest bit or of 2^-53, and
-// their difference, at most |lo| + 2^-8, has at most 63 bits of them; so r
-// is rounded twice, each time within 2^-72.5.
-ScaledPair ExpOf(long double hi, long double lo) {
-    QOR_ASSERT(std::fabs(hi) < EXP_ARGUMENT_LIMIT);
-    const long double steps = X87Round((hi + lo) * EXP_STEPS_PER_UNIT);
+// ln(x)'s leading 11 bits), and `estimate` within 2^-62 of hi + lo,
+// relative: within about 2^-71 relative. k = the nearest integer to
+// estimate EXP_STEPS / ln 2, r = hi + lo - k ln 2 / EXP_STEPS (|r| <=
+// 2^-8.5), and e^(hi + lo) = 2^(k / EXP_STEPS) e^r, e^r's series cut at r^6 (r^7 / 7! < 2^-71). hi
+// - k's high product is exact: both are multiples of hi's lowest bit or of 2^-53, and their
+// difference, at most |lo| + 2^-8, has at most 63 bits of them; so r is rounded twice, each time
+// within 2^-72.5. The estimate, y ln(x) rounded once, is ready before hi and lo, which are left off
+// the path to k.
+ScaledPair ExpOf(long double estimate, long double hi, long double lo) {
+    QOR_ASSERT(std::fabs(estimate) < EXP_ARGUMENT_LIMIT);
+    const long double steps = X87Round(estimate * EXP_STEPS_PER_UNIT);
     const long double r = ((hi - steps * EXP_STEP_HI) + lo) - steps * EXP_STEP_LO;
-    const long double r2 = r * r;
-    const long double curve = r + r2 * ExpSeries(r, r2);
+    const long double curve = ExpCurve(r);
     const int count = X87Integer(steps);
     const int step = count & (EXP_STEPS - 1);
-    const PowerPair& base = EXP2_STEP[step];
-    return {FastTwoSum(base.hi, base.hi * curve + base.lo),
-            static_cast<long double>((count - step) / EXP_STEPS)};
+    const ExtendedPair& base = EXP2_STEP[step];
+    return {FastTwoSum(base.hi, base.hi * curve + base.lo), (count - step) / EXP_STEPS};
+}
+
+// value * 2^count, exact: a product by the double 2^count where that is a
+// normal double (fscale costs twice a product), fscale elsewhere.
+long double Scaled(long double value, int count) {
+    if (count < FP_LOWEST_NORMAL_POWER || count > FP_HIGHEST_NORMAL_POWER)
+        return X87Scale(value, count);
+    return value * FpFromBits(static_cast<uint64_t>(count + FP_EXPONENT_BIAS) << FP_FRACTION_WIDTH);
 }
 
 // The extended value whose rounding to a double is the double nearest to
 // hi + lo: hi itself, unless it lies exactly in the middle of two doubles,
 // where lo decides (one extended ulp towards it).
-long double RoundableToDouble(const PowerPair& value) {
+long double RoundableToDouble(const ExtendedPair& value) {
     uint64_t significand;
     std::memcpy(&significand, &value.hi, sizeof significand);
     if ((significand & EXTENDED_TAIL_BITS) != EXTENDED_MIDDLE || value.lo == 0)
@@ -273,7 +292,7 @@ bool NearMiddle(long double hi) {
 // its guess: x as m 2^e with |ln(m)| <= ln(2) / 2, and ln(m) = ln(x) - e
 // ln 2 (the first difference exact by Sterbenz's lemma), well within the
 // 2^-58 the last stage needs.
-bool LastStage(uint64_t magnitude, const PowerPair& ln, double exponent, uint64_t* bits) {
+bool LastStage(uint64_t magnitude, const ExtendedPair& ln, double exponent, uint64_t* bits) {
     Binary binary = BinaryOf(magnitude);
     long double significand = static_cast<long double>(binary.significand) * FRACTION_UNIT;
     if (binary.significand > SQRT2_SIGNIFICAND) {
@@ -293,16 +312,17 @@ bool LastStage(uint64_t magnitude, const PowerPair& ln, double exponent, uint64_
 // 2^-80 |y ln(x)| and the exponential's 2^-70: at most 0.77 of an extended
 // ulp (2^-64 relative at the least), which POWER_ERROR_ULPS rounds up.
 long double PowerOfPositive(uint64_t magnitude, long double exponent, double exponentDouble) {
-    const PowerPair ln = LnOfPositive(magnitude);
-    const PowerPair lnParts = Split(ln.hi, SPLIT_TO_11_BITS);
-    const long double hi = exponent * lnParts.hi;
-    if (!(std::fabs(hi) < EXP_ARGUMENT_LIMIT))
-        return X87Scale(1, hi > 0 ? SCALE_LIMIT : -SCALE_LIMIT);
-    const ScaledPair power = ExpOf(hi, exponent * (lnParts.lo + ln.lo));
+    const ExtendedPair ln = LnOfPositive(magnitude);
+    const long double estimate = exponent * ln.hi;
+    if (!(std::fabs(estimate) < EXP_ARGUMENT_LIMIT))
+        return X87Scale(1, estimate > 0 ? SCALE_LIMIT : -SCALE_LIMIT);
+    const ExtendedPair lnParts = Split(ln.hi, SPLIT_TO_11_BITS);
+    const ScaledPair power =
+        ExpOf(estimate, exponent * lnParts.hi, exponent * (lnParts.lo + ln.lo));
     uint64_t bits;
     if (NearMiddle(power.value.hi) && LastStage(magnitude, ln, exponentDouble, &bits))
         return FpFromBits(bits);
-    return X87Scale(RoundableToDouble(power.value), power.count);
+    return Scaled(RoundableToDouble(power.value), power.count);
 }
 
 // The positive double `y` as count / 2^roots, count an integer from 1 to

@@ -274,7 +274,7 @@ const LogStep LOG_STEP[256] = {
     {1028, {0x1.60e52f45788e3752p-1L, 0x1.e681638ca6226beap-66L}},
     {1026, {0x1.61e46fda56466c24p-1L, -0x1.8ba867d3a4824028p-68L}},
 };
-const PowerPair EXP2_STEP[128] = {
+const ExtendedPair EXP2_STEP[128] = {
     {0x1.0000000000000000p+0L, 0.0L},
     {0x1.0163da9fb33356d8p+0L, 0x1.299ab8cdb737e900p-66L},
     {0x1.02c9a3e778060ee6p+0L, 0x1.ef95949ef4537bd2p-65L},

@@ -8,7 +8,7 @@
 #pragma GCC visibility push(hidden)
 
 // A value as the unrounded sum of two extended values, |lo| <= ulp(hi) / 2.
-struct PowerPair {
+struct ExtendedPair {
     long double hi;
     long double lo;
 };
@@ -25,7 +25,7 @@ constexpr int LOG_STEPS = 256;
 constexpr int RECIPROCAL_BITS = 11;
 struct LogStep {
     uint32_t reciprocal;
-    PowerPair minusLog;
+    ExtendedPair minusLog;
 };
 extern const LogStep LOG_STEP[LOG_STEPS];
 // (ln(1 + z) - z + z^2 / 2) / z^3 = 1/3 - z/4 + ... + z^6/9.
@@ -36,7 +36,7 @@ extern const long double LOG_SERIES[LOG_TERMS];
 // ln 2 / EXP_STEPS with a high part of 46 bits, so that a step count below
 // 2^18 times it is exact.
 constexpr int EXP_STEPS = 128;
-extern const PowerPair EXP2_STEP[EXP_STEPS];
+extern const ExtendedPair EXP2_STEP[EXP_STEPS];
 extern const long double EXP_STEPS_PER_UNIT;
 extern const long double EXP_STEP_HI;
 extern const long double EXP_STEP_LO;

@@ -6,6 +6,7 @@
 #include "fp/home.h"
 #include "fold/fold_support.h"
 #include "power_hardest.h"
+#include "power_near_one.h"
 
 #include <cstdint>
 
@@ -125,10 +126,12 @@ TEST(FpHomePower, AnswersC99sCasesWithTheirFlags) {
     }
 }
 
-TEST(FpHomePower, RoundsTheHardestPairsToTheNearest) {
-    QOR_SKIP_UNDER_VALGRIND();
+// The pairs of `table` whose power is not the nearest double, the first
+// five reported.
+template <size_t N>
+int WrongPowers(const HardPower (&table)[N]) {
     int wrong = 0;
-    for (const HardPower& hard : HARDEST_POWERS) {
+    for (const HardPower& hard : table) {
         FpGuardBegin();
         const uint64_t bits = FpSettle(FpHomePower(hard.base, hard.exponent));
         const bool flagged = FpGuardEnd();
@@ -137,7 +140,18 @@ TEST(FpHomePower, RoundsTheHardestPairsToTheNearest) {
             ADD_FAILURE() << std::hexfloat << hard.base << " ** " << hard.exponent << std::hex
                           << ": 0x" << bits << ", nearest 0x" << hard.nearest;
     }
-    EXPECT_EQ(wrong, 0);
+    return wrong;
+}
+
+TEST(FpHomePower, RoundsTheHardestPairsToTheNearest) {
+    QOR_SKIP_UNDER_VALGRIND();
+    EXPECT_EQ(WrongPowers(HARDEST_POWERS), 0);
+}
+
+// sqrt(1 + 2^-52) and its kin lie 2^-56 to 2^-40 ulp from the middle of two
+// doubles, where no fast stage can decide.
+TEST(FpHomePower, RoundsBasesNextToOneWithSmallDenominatorsToTheNearest) {
+    EXPECT_EQ(WrongPowers(NEAR_ONE_POWERS), 0);
 }
 
 } // namespace
