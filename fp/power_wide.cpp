@@ -339,8 +339,7 @@ bool FpPowerWide(long double significand, int binaryExponent, long double lnSign
         return false;
     // ln(base) = ln(m) + e ln 2, |ln(m)| <= ln(2) / 2.
     const Wide m = WideOfExtended(significand);
-    const Wide logBase =
-        WideSum(WideLog(m, lnSignificand), WideLn2Times(binaryExponent));
+    const Wide logBase = WideSum(WideLog(m, lnSignificand), WideLn2Times(binaryExponent));
     // t = y ln(base), y = Y 2^shift with Y of 53 bits: |ln(base)| < 745 makes
     // |ln(base) Y| < 2^63 before the scaling.
     const uint64_t yWord = (y & FP_FRACTION_BITS) | FP_IMPLICIT_BIT;
