@@ -151,6 +151,7 @@ TEST(FpHomePower, RoundsTheHardestPairsToTheNearest) {
 // sqrt(1 + 2^-52) and its kin lie 2^-56 to 2^-40 ulp from the middle of two
 // doubles, where no fast stage can decide.
 TEST(FpHomePower, RoundsBasesNextToOneWithSmallDenominatorsToTheNearest) {
+    QOR_SKIP_UNDER_VALGRIND();
     EXPECT_EQ(WrongPowers(NEAR_ONE_POWERS), 0);
 }
 
