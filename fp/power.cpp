@@ -45,10 +45,9 @@ constexpr long double SCALE_LIMIT = 8192;
 // normal power's is about 708, the least subnormal's 745); below it the
 // exponential's step count stays under 2^18, as EXP_STEP_HI needs.
 constexpr long double EXP_ARGUMENT_LIMIT = 1024;
-// Veltkamp's splitting factors for a 64-bit significand, 2^(64 - b) + 1,
-// whose high part keeps b bits: z's leading 27 bits square exactly, and
-// ln(x)'s leading 11 bits times a double (53 bits) are exact.
-constexpr long double SPLIT_TO_27_BITS = 0x1p37L + 1;
+// Veltkamp's splitting factor for a 64-bit significand, 2^(64 - 11) + 1,
+// whose high part keeps 11 bits: ln(x)'s leading 11 bits times a double (53
+// bits) are exact.
 constexpr long double SPLIT_TO_11_BITS = 0x1p53L + 1;
 // The significand's fraction bits below the logarithm's grid, and half a
 // step: the nearest step i of m = 1 + f, f = fraction / 2^52, is
