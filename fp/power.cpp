@@ -48,13 +48,12 @@ constexpr long double EXP_ARGUMENT_LIMIT = 1024;
 // Veltkamp's splitting factor for a 64-bit significand, 2^(64 - 11) + 1,
 // whose high part keeps 11 bits: ln(x)'s leading 11 bits times a double (53
 // bits) are exact.
-constexpr long double SPLIT_TO_11_BITS = 0x1p53L + 1;
+constexpr long double SPLITTER_FOR_11_BITS = 0x1p53L + 1;
 // The significand's fraction bits below the logarithm's grid, and half a
 // step: the nearest step i of m = 1 + f, f = fraction / 2^52, is
 // (fraction + half) >> shift, from 0 to LOG_STEPS (m next to 2, carried to
 // the exponent as m / 2 next to 1).
-constexpr int LOG_STEP_SHIFT = FP_FRACTION_WIDTH - 8;
-static_assert(LOG_STEPS == 1 << (FP_FRACTION_WIDTH - LOG_STEP_SHIFT), "a grid of 2^8 steps");
+constexpr int LOG_STEP_SHIFT = FP_FRACTION_WIDTH - LOG_STEP_BITS;
 constexpr uint64_t LOG_STEP_HALF = uint64_t{1} << (LOG_STEP_SHIFT - 1);
 // m * reciprocal as an integer is m's 53 bits times the reciprocal's
 // RECIPROCAL_BITS, a unit of 2^(FP_FRACTION_WIDTH + RECIPROCAL_BITS) = 2^63.
@@ -67,9 +66,8 @@ static_assert(PRODUCT_UNIT_BIT == 63, "m times the reciprocal fills 64 bits exac
 // most 24 bits, squares exactly.
 constexpr long double Z_UNIT[2] = {0x1p-63L, 0x1p-64L};
 constexpr int Z_LOW_BITS = 31;
-constexpr long double Z_HIGH_UNIT[2] = {0x1p-32L, 0x1p-33L};
-static_assert(Z_HIGH_UNIT[0] == Z_UNIT[0] * (1LL << Z_LOW_BITS), "the high part's unit");
-static_assert(Z_HIGH_UNIT[1] == Z_UNIT[1] * (1LL << Z_LOW_BITS), "the high part's unit");
+constexpr long double Z_HIGH_UNIT[2] = {Z_UNIT[0] * (1LL << Z_LOW_BITS),
+                                        Z_UNIT[1] * (1LL << Z_LOW_BITS)};
 constexpr int64_t Z_LOW_MASK = (int64_t{1} << Z_LOW_BITS) - 1;
 // 2^-52, a significand's integer as m within [1, 2).
 constexpr long double FRACTION_UNIT = 0x1p-52L;
@@ -92,9 +90,9 @@ constexpr int EXACT_ROOT_LIMIT = 5;
 // The rounding test: the pair hi + lo is within POWER_ERROR_ULPS extended
 // ulps of hi of the exact power (the bound, derived at PowerOfPositive, is
 // 0.77; the largest error over 10,000,000 hard pairs is 0.41), and lo within
-// half an ulp of hi. So where hi lies more than
-// ROUNDING_MARGIN ulps from the middle of two doubles, hi rounds as the
-// exact power does; elsewhere the last stage decides.
+// half an ulp of hi. So where hi lies more than ROUNDING_MARGIN ulps from
+// the middle of two doubles, hi rounds as the exact power does; elsewhere
+// the last stage decides.
 constexpr uint64_t POWER_ERROR_ULPS = 1;
 constexpr uint64_t ROUNDING_MARGIN = POWER_ERROR_ULPS + 1;
 
@@ -147,10 +145,10 @@ ExtendedPair FastTwoSum(long double a, long double b) {
     return {sum, b - (sum - a)};
 }
 
-// `value` as a high part of the bits `factor` leaves (Veltkamp) and the
-// rest, both exact.
-ExtendedPair Split(long double value, long double factor) {
-    const long double scaled = factor * value;
+// `value` as its leading 11 bits (Veltkamp's splitting) and the rest, both
+// exact.
+ExtendedPair SplitLeading11Bits(long double value) {
+    const long double scaled = SPLITTER_FOR_11_BITS * value;
     const long double hi = scaled - (scaled - value);
     return {hi, value - hi};
 }
@@ -244,11 +242,12 @@ struct ScaledPair {
 // ln(x)'s leading 11 bits), and `estimate` within 2^-62 of hi + lo,
 // relative: within about 2^-71 relative. k = the nearest integer to
 // estimate EXP_STEPS / ln 2, r = hi + lo - k ln 2 / EXP_STEPS (|r| <=
-// 2^-8.5), and e^(hi + lo) = 2^(k / EXP_STEPS) e^r, e^r's series cut at r^6 (r^7 / 7! < 2^-71). hi
-// - k's high product is exact: both are multiples of hi's lowest bit or of 2^-53, and their
-// difference, at most |lo| + 2^-8, has at most 63 bits of them; so r is rounded twice, each time
-// within 2^-72.5. The estimate, y ln(x) rounded once, is ready before hi and lo, which are left off
-// the path to k.
+// 2^-8.5), and e^(hi + lo) = 2^(k / EXP_STEPS) e^r, e^r's series cut at r^6
+// (r^7 / 7! < 2^-71). hi - k's high product is exact: both are multiples of
+// hi's lowest bit or of 2^-53, and their difference, at most |lo| + 2^-8,
+// has at most 63 bits of them; so r is rounded twice, each time within
+// 2^-72.5. The estimate, y ln(x) rounded once, is ready before hi and lo,
+// which are left off the path to k.
 ScaledPair ExpOf(long double estimate, long double hi, long double lo) {
     QOR_ASSERT(std::fabs(estimate) < EXP_ARGUMENT_LIMIT);
     const long double steps = X87Round(estimate * EXP_STEPS_PER_UNIT);
@@ -316,7 +315,7 @@ long double PowerOfPositive(uint64_t magnitude, long double exponent, double exp
     const long double estimate = exponent * ln.hi;
     if (!(std::fabs(estimate) < EXP_ARGUMENT_LIMIT))
         return X87Scale(1, estimate > 0 ? SCALE_LIMIT : -SCALE_LIMIT);
-    const ExtendedPair lnParts = Split(ln.hi, SPLIT_TO_11_BITS);
+    const ExtendedPair lnParts = SplitLeading11Bits(ln.hi);
     const ScaledPair power =
         ExpOf(estimate, exponent * lnParts.hi, exponent * (lnParts.lo + ln.lo));
     uint64_t bits;

@@ -21,7 +21,8 @@ extern const long double LN2_LO53;
 // The logarithm's grid: significands near 1 + i / LOG_STEPS. A significand
 // m (53 bits) times the step's reciprocal / 2^RECIPROCAL_BITS is exact in 64
 // bits and lies within 2^-8.85 of 1; -ln of the reciprocal is a pair.
-constexpr int LOG_STEPS = 256;
+constexpr int LOG_STEP_BITS = 8;
+constexpr int LOG_STEPS = 1 << LOG_STEP_BITS;
 constexpr int RECIPROCAL_BITS = 11;
 struct LogStep {
     uint32_t reciprocal;
