@@ -64,6 +64,7 @@ struct TimeCounts {
     std::vector<uint32_t> poolNames;
     uint32_t hostUnits;
     uint32_t hostFolds;
+    std::vector<uint32_t> powerPairs;
 };
 
 const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS,
@@ -74,9 +75,10 @@ const TimeCounts FULL_COUNTS = {DEFAULT_ROUNDS,
                                 {10'000, 100'000, 1'000'000, 10'000'000},
                                 {std::begin(BENCH_POOL_SIZES), std::end(BENCH_POOL_SIZES)},
                                 4000,
-                                2000};
+                                2000,
+                                {1000, 1'000'000}};
 const TimeCounts SMOKE_COUNTS = {SMOKE_ROUNDS, 1000,       100, 100, 1000,
-                                 {1000, 3000}, {100, 400}, 20,  30};
+                                 {1000, 3000}, {100, 400}, 20,  30,  {100, 1000}};
 
 enum class RowKind : uint8_t { RATIO, DIFFERENCE, RATIO_SPREAD };
 
@@ -370,8 +372,8 @@ TimeRow TimeMaskedGuard(const TimeCounts& counts, const char* label, double targ
 
 // The folder's power per call, as the performance page measures it: a
 // thousand pairs (bases 0.01 to 100, exponents -50 to 50, from a fixed
-// seed) repeated inside one guard, beside the C library's pow.
-constexpr size_t POWER_PAIRS = 1000;
+// seed) repeated inside one guard, beside the C library's pow; and a
+// million pairs once, whose cost must be the thousand's.
 constexpr double POWER_LOWEST_BASE = 0.01;
 constexpr double POWER_HIGHEST_BASE = 100;
 constexpr double POWER_EXPONENT_SPAN = 50;
@@ -389,8 +391,8 @@ double PowerUniform(uint64_t& state) {
     return static_cast<double>(state >> (64 - KEPT_BITS)) * 0x1p-53;
 }
 
-std::vector<PowerPair> PowerPairs() {
-    std::vector<PowerPair> pairs(POWER_PAIRS);
+std::vector<PowerPair> PowerPairs(uint32_t count) {
+    std::vector<PowerPair> pairs(count);
     uint64_t state = POWER_SEED;
     for (PowerPair& pair : pairs) {
         pair.base =
@@ -402,9 +404,9 @@ std::vector<PowerPair> PowerPairs() {
 
 volatile uint64_t powerSum;
 
-TimeRow TimePower(const TimeCounts& counts) {
-    const std::vector<PowerPair> pairs = PowerPairs();
-    const uint32_t repeats = std::max<uint32_t>(1, counts.guards / POWER_PAIRS);
+TimeRow TimePower(const TimeCounts& counts, uint32_t pairCount) {
+    const std::vector<PowerPair> pairs = PowerPairs(pairCount);
+    const uint32_t repeats = std::max<uint32_t>(1, counts.guards / pairCount);
     bool flagged = false;
     auto library = [&] {
         return TimeOf([&] {
@@ -428,9 +430,11 @@ TimeRow TimePower(const TimeCounts& counts) {
             powerSum = sum;
         });
     };
-    TimeRow row = TimeCompare(
-        RowKind::RATIO, "FpHomePower, 1,000 pairs in one guard / the C library's pow",
-        static_cast<double>(repeats) * POWER_PAIRS, NO_TARGET, counts.rounds, library, baseline);
+    const std::string label =
+        "FpHomePower, " + std::to_string(pairCount) + " pairs in one guard / the C library's pow";
+    TimeRow row =
+        TimeCompare(RowKind::RATIO, label.c_str(), static_cast<double>(repeats) * pairCount,
+                    NO_TARGET, counts.rounds, library, baseline);
     TimeCheck(!flagged, "a power of the timed pairs was flagged");
     return row;
 }
@@ -807,7 +811,8 @@ void TimeFloatingPoint(const TimeCounts& counts) {
         NO_TARGET, RuntimeSum));
     TimePrint(TimeFold(counts, "fold REAL + REAL / direct", NO_TARGET, BenchReals, OP_ADD,
                        NODE_REAL, BenchDirectRealAdd));
-    TimePrint(TimePower(counts));
+    for (const uint32_t pairCount : counts.powerPairs)
+        TimePrint(TimePower(counts, pairCount));
 #if !QOR_FP_SSE_DOUBLES
     TimePrint(TimeGuard(counts, "reference: an x87 guard of fninit + fldcw at both ends (ns)",
                         NO_TARGET, X87ResetMasked, X87ResetEnd));
