@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -372,6 +373,48 @@ TEST(CppRanges, ALoopBodyMayGrowTheGraph) {
         flags.push_back(item.flags);
     EXPECT_EQ(flags.size(), static_cast<size_t>(MEMBERS));
     EXPECT_EQ(flags.back(), static_cast<uint32_t>(MEMBERS - 1));
+}
+
+// Every range's iterator is an input iterator of its handles, as the standard
+// algorithms read it, and its postfix step answers the position before it.
+template <typename Range, typename Value>
+constexpr bool IsInputRange() {
+    using Iterator = decltype(std::declval<Range>().begin());
+    using Traits = std::iterator_traits<Iterator>;
+    return std::is_same_v<typename Traits::iterator_category, std::input_iterator_tag> &&
+           std::is_same_v<typename Traits::value_type, Value> &&
+           std::is_same_v<decltype(std::declval<Iterator&>()++), Iterator>;
+}
+static_assert(IsInputRange<qorgraph::Chain, Node>());
+static_assert(IsInputRange<qorgraph::ConstChildren, ConstNode>());
+static_assert(IsInputRange<decltype(std::declval<Graph&>().nodes()), Node>());
+static_assert(IsInputRange<const SymbolTable&, qorgraph::Item>());
+
+TEST(CppRanges, APostfixStepAnswersThePositionBeforeIt) {
+    PoolScope pool;
+    Graph graph(4);
+    const Node list = graph.integer(0, 1);
+    list.append_next(graph.integer(1, 1));
+    const Node sum = graph.binary(Op::Less, list, list.next());
+    auto chain = list.chain().begin();
+    EXPECT_EQ((*chain++).integer(), 0);
+    EXPECT_EQ((*chain).integer(), 1);
+    auto children = sum.children().begin();
+    EXPECT_EQ((*children++).index(), list.index());
+    EXPECT_EQ((*children).index(), list.next().index());
+    auto nodes = graph.nodes().begin();
+    const uint32_t first = (*nodes++).index();
+    EXPECT_EQ((*nodes).index(), first + 1);
+    SymbolTable table(graph, 2);
+    table.add(list, 7);
+    table.add(list.next(), 8);
+    auto items = table.begin();
+    EXPECT_EQ((*items++).flags, 7u);
+    EXPECT_EQ((*items).flags, 8u);
+    EXPECT_TRUE(++items == table.end() && !(items != table.end()));
+    // The standard algorithms take the ranges as they stand.
+    const std::vector<Node> members(list.chain().begin(), list.chain().end());
+    EXPECT_EQ(members.size(), 2u);
 }
 
 // The copies a graph owns (texts and records given as std::string_view and

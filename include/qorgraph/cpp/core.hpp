@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -132,6 +133,24 @@ inline void Release(GraphCore* core) noexcept {
     if (--core->refs == 0)
         delete core;
 }
+
+// What every input iterator of these ranges has alike: its types, the
+// postfix step and != from the iterator's own prefix step and ==.
+template <typename Iterator, typename Value>
+struct InputIterator {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Value*;
+    using reference = Value;
+
+    friend Iterator operator++(Iterator& at, int) noexcept {
+        Iterator before = at;
+        ++at;
+        return before;
+    }
+    friend bool operator!=(const Iterator& a, const Iterator& b) noexcept { return !(a == b); }
+};
 
 } // namespace detail
 

@@ -331,29 +331,17 @@ class Graph {
 template <typename H>
 class Graph::BasicNodes {
   public:
-    class iterator {
+    class iterator : public detail::InputIterator<iterator, H> {
       public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = H;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const H*;
-        using reference = H;
-
         iterator() noexcept = default;
         H operator*() const noexcept { return H(graph_, index_, stamp_); }
         iterator& operator++() noexcept {
             ++index_;
             return *this;
         }
-        iterator operator++(int) noexcept {
-            iterator before = *this;
-            ++index_;
-            return before;
-        }
         friend bool operator==(const iterator& a, const iterator& b) noexcept {
             return a.index_ == b.index_;
         }
-        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return !(a == b); }
 
       private:
         friend class BasicNodes;

@@ -176,14 +176,8 @@ class NodeReads : public Handle {
 template <typename H>
 class BasicChain {
   public:
-    class iterator {
+    class iterator : public detail::InputIterator<iterator, H> {
       public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = H;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const H*;
-        using reference = H;
-
         iterator() noexcept = default;
         explicit iterator(H at) noexcept : at_(at) {}
         H operator*() const noexcept { return at_; }
@@ -192,15 +186,9 @@ class BasicChain {
             at_ = at_.next();
             return *this;
         }
-        iterator operator++(int) noexcept {
-            iterator before = *this;
-            ++*this;
-            return before;
-        }
         friend bool operator==(const iterator& a, const iterator& b) noexcept {
             return a.at_.index() == b.at_.index();
         }
-        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return !(a == b); }
 
       private:
         H at_;
@@ -224,14 +212,8 @@ class BasicChildren {
     static constexpr int RIGHT = 1;
     static constexpr int DONE = 2;
 
-    class iterator {
+    class iterator : public detail::InputIterator<iterator, H> {
       public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = H;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const H*;
-        using reference = H;
-
         iterator() noexcept = default;
         iterator(H parent, int slot) noexcept : parent_(parent), slot_(parent ? slot : DONE) {
             Settle();
@@ -242,15 +224,9 @@ class BasicChildren {
             Settle();
             return *this;
         }
-        iterator operator++(int) noexcept {
-            iterator before = *this;
-            ++*this;
-            return before;
-        }
         friend bool operator==(const iterator& a, const iterator& b) noexcept {
             return a.slot_ == b.slot_;
         }
-        friend bool operator!=(const iterator& a, const iterator& b) noexcept { return !(a == b); }
 
       private:
         H Current() const noexcept { return slot_ == LEFT ? parent_.left() : parent_.right(); }

@@ -128,14 +128,8 @@ class SymbolTable {
     _stable* raw_ = nullptr;
 };
 
-class SymbolTable::iterator {
+class SymbolTable::iterator : public detail::InputIterator<SymbolTable::iterator, Item> {
   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = Item;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const Item*;
-    using reference = Item;
-
     iterator() noexcept = default;
     iterator(const SymbolTable* table, uint32_t position) noexcept
         : table_(table), position_(position) {}
@@ -144,15 +138,9 @@ class SymbolTable::iterator {
         ++position_;
         return *this;
     }
-    iterator operator++(int) noexcept {
-        iterator before = *this;
-        ++position_;
-        return before;
-    }
     friend bool operator==(const iterator& a, const iterator& b) noexcept {
         return a.position_ == b.position_;
     }
-    friend bool operator!=(const iterator& a, const iterator& b) noexcept { return !(a == b); }
 
   private:
     const SymbolTable* table_ = nullptr;
