@@ -409,6 +409,15 @@ TEST_F(BinaryFold, FoldsTakeTheLibrarysOwnResultsAndStorage) {
         BuildBinaryOperation(graph(), OP_ADD, again, Make(Real(0.5, 1), RIGHT_LINE));
     ASSERT_TRUE(ExpectConstant(sum, NODE_REAL));
     EXPECT_EQ(RealOf(sum)->value, 10.5);
+    // The power over the same: 10 ** 10 exactly, and the node over the pooled
+    // record to the half, the square root of 10 rounded to nearest.
+    const unsigned long power = BuildBinaryOperation(graph(), OP_POWER, product, product);
+    ASSERT_TRUE(ExpectConstant(power, NODE_REAL));
+    EXPECT_EQ(RealOf(power)->value, 1e10);
+    const unsigned long root =
+        BuildBinaryOperation(graph(), OP_POWER, again, Make(Real(0.5, 1), RIGHT_LINE));
+    ASSERT_TRUE(ExpectConstant(root, NODE_REAL));
+    EXPECT_EQ(RealOf(root)->value, 0x1.94c583ada5b53p+1);
     EXPECT_EQ(record->value, 10.0) << "a shared record changed";
     EXPECT_EQ(RealOf(product), record);
     EXPECT_TRUE(warnings_.warnings().empty());
