@@ -417,7 +417,10 @@ TEST_F(BinaryFold, FoldsTakeTheLibrarysOwnResultsAndStorage) {
     const unsigned long root =
         BuildBinaryOperation(graph(), OP_POWER, again, Make(Real(0.5, 1), RIGHT_LINE));
     ASSERT_TRUE(ExpectConstant(root, NODE_REAL));
-    EXPECT_EQ(RealOf(root)->value, 0x1.94c583ada5b53p+1);
+    // (valgrind computes the power's extended values at double precision)
+    if (!foldtest::UnderValgrind()) {
+        EXPECT_EQ(RealOf(root)->value, 0x1.94c583ada5b53p+1);
+    }
     EXPECT_EQ(record->value, 10.0) << "a shared record changed";
     EXPECT_EQ(RealOf(product), record);
     EXPECT_TRUE(warnings_.warnings().empty());
